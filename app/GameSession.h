@@ -1,0 +1,57 @@
+#pragma once
+// One run of the game, independent of how it is shown: the World, the frame loop, content, the SDK
+// stand-ins and the game's root objects. The headless runner and the window runner both drive it,
+// adding their own frame systems (window input, renderer, audio) before the first Tick.
+#include <memory>
+#include <string>
+
+#include "app/RunOptions.h"
+#include "app/RunSummary.h"
+#include "engine/content/ContentStore.h"
+#include "engine/loop/FrameLoop.h"
+#include "engine/scene/World.h"
+#include "engine/time/Clock.h"
+#include "sdk/Services.h"
+
+namespace game::flow {
+class GameManager;
+}
+
+namespace app {
+
+class GameSession {
+ public:
+  explicit GameSession(RunOptions options);
+  ~GameSession();
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  // Reads content and configuration and builds the game's root objects. False with a message naming
+  // what was wrong (and where) when the game cannot start; problems it can live with are logged.
+  bool Start(const engine::time::IClock& clock, std::string& error);
+  // One frame.
+  void Tick();
+
+  engine::scene::World& world() { return *world_; }
+  engine::loop::FrameLoop& loop() { return *loop_; }
+  engine::content::ContentStore& content() { return *content_; }
+  sdk::Services& services() { return services_; }
+  game::flow::GameManager* gameManager() const;
+  const RunOptions& options() const { return options_; }
+  RunSummary& summary() { return summary_; }
+  bool quitRequested() const;
+
+ private:
+  class ContentLoads;
+
+  RunOptions options_;
+  RunSummary summary_;
+  sdk::Services services_;
+  std::unique_ptr<engine::scene::World> world_;
+  std::unique_ptr<engine::loop::FrameLoop> loop_;
+  std::unique_ptr<engine::content::ContentStore> content_;
+  std::unique_ptr<ContentLoads> contentLoads_;
+  engine::scene::Ref<game::flow::GameManager> gameManager_;
+};
+
+}  // namespace app

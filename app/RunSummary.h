@@ -1,0 +1,31 @@
+#pragma once
+// What a run did, written as JSON by --summary:
+//   {"frames", "simulatedSeconds", "wallSeconds", "stages": [{"name", "atSeconds"}],
+//    "levels": [{"name", "result", "seconds", "progress", ...}], "errors": [...]}
+// Level records carry more fields as the game grows; the names here stay stable.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace app {
+
+struct RunSummary {
+  struct Stage {
+    std::string name;
+    double atSeconds = 0.0;
+  };
+  int64_t frames = 0;
+  double simulatedSeconds = 0.0;
+  double wallSeconds = 0.0;
+  std::vector<Stage> stages;
+  std::vector<nlohmann::ordered_json> levels;
+  std::vector<std::string> errors;
+
+  nlohmann::ordered_json ToJson() const;
+  // Writes the summary; false with the reason when the file cannot be written.
+  bool Write(const std::string& file, std::string& error) const;
+};
+
+}  // namespace app

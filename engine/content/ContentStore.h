@@ -1,0 +1,72 @@
+#pragma once
+// Everything authored under content/: configuration records, object templates and levels, found by
+// address (the file name without ".json", unique across the tree). Loads are synchronous for
+// configuration at start-up and asynchronous (next frame at the earliest) for templates.
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/content/AsyncLoad.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/JsonReader.h"
+#include "engine/content/Template.h"
+#include "engine/scene/World.h"
+
+namespace engine::content {
+
+class ContentStore {
+ public:
+  // Indexes every .json file below `root`. Duplicate addresses are reported and the first one kept.
+  explicit ContentStore(std::filesystem::path root);
+
+  const std::filesystem::path& root() const { return root_; }
+  const ContentErrors& indexErrors() const { return indexErrors_; }
+  bool HasAddress(const std::string& address) const { return index_.count(address) != 0; }
+  std::vector<std::string> Addresses() const;
+
+  // Parses a file (relative to the root) into `json`; false with an error naming the file otherwise.
+  bool ReadJson(const std::string& relativePath, Json& json, ContentErrors& errors) const;
+
+  // Reads a record from a file relative to the root. Missing or broken files leave the defaults and
+  // report why; the record is filled even when some fields were wrong.
+  template <class T>
+  bool LoadRecord(const std::string& relativePath, T& record, ContentErrors& errors) const {
+    Json json;
+    if (!ReadJson(relativePath, json, errors)) return false;
+    size_t before = errors.size();
+    JsonReader::ReadRecord(json, relativePath, "", record, errors);
+    return errors.size() == before;
+  }
+
+  // Loads the template with `address` immediately (content validation, tools).
+  TemplatePtr LoadTemplate(const std::string& address, std::string& error) const;
+  // Starts loading; the result is done no earlier than the next frame's CompletePending.
+  AsyncLoadPtr<TemplatePtr> LoadAsync(const std::string& address);
+  // Called once per frame by the frame loop: completes the loads requested in earlier frames.
+  void CompletePending();
+  size_t pendingCount() const { return pending_.size(); }
+
+  // Builds the template's object tree in `world` (under `parent`), with every component's Awake run.
+  // Problems are logged with the template's file and path; what could be built is kept.
+  scene::GameObject* Instantiate(const Template& source, scene::World& world, scene::GameObject* parent = nullptr) const;
+  // Same, collecting the problems instead of logging them (validation).
+  scene::GameObject* Instantiate(const Template& source, scene::World& world, scene::GameObject* parent,
+                                 ContentErrors& errors) const;
+
+ private:
+  scene::GameObject* BuildObject(const Json& node, const std::string& file, const std::string& path,
+                                 scene::World& world, scene::GameObject* parent, ContentErrors& errors) const;
+
+  std::filesystem::path root_;
+  std::map<std::string, std::filesystem::path> index_;
+  ContentErrors indexErrors_;
+  struct Pending {
+    std::string address;
+    AsyncLoadPtr<TemplatePtr> load;
+  };
+  std::vector<Pending> pending_;
+  mutable std::map<std::string, TemplatePtr> cache_;
+};
+
+}  // namespace engine::content

@@ -1,0 +1,32 @@
+#pragma once
+// Every outside service the game talks to, as one bundle the app builds and hands to the game.
+#include <memory>
+
+#include "sdk/activation/IAppActivation.h"
+#include "sdk/ads/IAdMediation.h"
+#include "sdk/analytics/IGameAnalytics.h"
+#include "sdk/attribution/IAttribution.h"
+#include "sdk/cloud/ICloudServices.h"
+#include "sdk/consent/IConsentPlatform.h"
+#include "sdk/firebase/IFirebase.h"
+#include "sdk/haptics/IHaptics.h"
+#include "sdk/remoteconfig/IRemoteConfig.h"
+
+namespace sdk {
+
+struct Services {
+  std::unique_ptr<haptics::IHaptics> haptics;
+  std::unique_ptr<remoteconfig::IRemoteConfig> remoteConfig;
+  std::unique_ptr<consent::IConsentPlatform> consent;
+  std::unique_ptr<cloud::ICloudServices> cloud;
+  std::unique_ptr<ads::IAdMediation> ads;
+  std::unique_ptr<analytics::IGameAnalytics> gameAnalytics;
+  std::unique_ptr<activation::IAppActivation> activation;
+  std::unique_ptr<attribution::IAttribution> attribution;
+  std::unique_ptr<firebase::IFirebase> firebase;
+};
+
+// Stand-ins that answer at once (the Firebase check answers from a worker thread).
+Services MakeImmediateServices();
+
+}  // namespace sdk
