@@ -1,0 +1,34 @@
+#pragma once
+// A material: which shader draws it and its named properties. Plain data; the renderer keeps the GPU
+// side. Shaders: "Lit", "Unlit", "CutFace" (the bright face left by a cut), and the post effects.
+#include <map>
+#include <memory>
+#include <string>
+
+#include <glm/vec4.hpp>
+
+namespace engine::render {
+
+struct Material {
+  std::string name;
+  std::string shader = "Lit";
+  std::map<std::string, glm::vec4> colors{{"_Color", {1.0f, 1.0f, 1.0f, 1.0f}}};
+  std::map<std::string, float> floats;
+  std::map<std::string, glm::vec4> vectors;
+  std::map<std::string, std::string> textures;  // property -> texture address in content
+
+  glm::vec4 GetColor(const std::string& property, glm::vec4 fallback = glm::vec4(1.0f)) const {
+    auto it = colors.find(property);
+    return it == colors.end() ? fallback : it->second;
+  }
+  void SetColor(const std::string& property, const glm::vec4& value) { colors[property] = value; }
+  float GetFloat(const std::string& property, float fallback = 0.0f) const {
+    auto it = floats.find(property);
+    return it == floats.end() ? fallback : it->second;
+  }
+  void SetFloat(const std::string& property, float value) { floats[property] = value; }
+};
+
+using MaterialPtr = std::shared_ptr<Material>;
+
+}  // namespace engine::render
