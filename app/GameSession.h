@@ -11,11 +11,13 @@
 #include "engine/loop/FrameLoop.h"
 #include "engine/scene/World.h"
 #include "engine/time/Clock.h"
+#include "game/data/configs/GameConfig.h"
 #include "sdk/Services.h"
 
 namespace game::flow {
 class GameManager;
-}
+class IUIStartup;
+}  // namespace game::flow
 
 namespace app {
 
@@ -39,6 +41,9 @@ class GameSession {
   game::flow::GameManager* gameManager() const;
   const RunOptions& options() const { return options_; }
   RunSummary& summary() { return summary_; }
+  // Fills in the times, the start-up stages and the logged errors, and returns the summary.
+  RunSummary& FinishSummary();
+  const game::data::GameConfig& gameConfig() const { return gameConfig_; }
   bool quitRequested() const;
 
  private:
@@ -46,12 +51,15 @@ class GameSession {
 
   RunOptions options_;
   RunSummary summary_;
+  game::data::GameConfig gameConfig_;
   sdk::Services services_;
+  std::unique_ptr<game::flow::IUIStartup> consent_;
   std::unique_ptr<engine::scene::World> world_;
   std::unique_ptr<engine::loop::FrameLoop> loop_;
   std::unique_ptr<engine::content::ContentStore> content_;
   std::unique_ptr<ContentLoads> contentLoads_;
   engine::scene::Ref<game::flow::GameManager> gameManager_;
+  double startedAt_ = 0.0;
 };
 
 }  // namespace app

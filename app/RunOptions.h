@@ -14,6 +14,10 @@ struct RunOptions {
   std::string contentDir;  // empty: the content folder that ships with the build
   std::string logLevel = "info";
   std::string summaryFile;  // empty: no summary
+  int windowWidth = 540;
+  int windowHeight = 960;
+  std::string screenshotFile;  // write the last frame as PNG (window only)
+  bool validate = false;       // check the content tree and exit
 };
 
 }  // namespace app

@@ -5,7 +5,9 @@ if(HEWN_WERROR)
   target_compile_options(hewn_options INTERFACE -Werror)
 endif()
 if(HEWN_SANITIZE)
-  target_compile_options(hewn_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # GCC 12 reports false maybe-uninitialized warnings inside the standard library under ASan.
+  target_compile_options(hewn_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                         -fno-sanitize-recover=undefined -Wno-maybe-uninitialized)
   target_link_options(hewn_options INTERFACE -fsanitize=address,undefined)
 endif()
 if(HEWN_DEV_BUILD)

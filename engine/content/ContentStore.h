@@ -11,7 +11,6 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/JsonReader.h"
 #include "engine/content/Template.h"
-#include "engine/scene/World.h"
 
 namespace engine::content {
 
@@ -47,16 +46,11 @@ class ContentStore {
   void CompletePending();
   size_t pendingCount() const { return pending_.size(); }
 
-  // Builds the template's object tree in `world` (under `parent`), with every component's Awake run.
-  // Problems are logged with the template's file and path; what could be built is kept.
-  scene::GameObject* Instantiate(const Template& source, scene::World& world, scene::GameObject* parent = nullptr) const;
-  // Same, collecting the problems instead of logging them (validation).
-  scene::GameObject* Instantiate(const Template& source, scene::World& world, scene::GameObject* parent,
-                                 ContentErrors& errors) const;
+  // The store the running game uses, for components that load by address (null in bare tests).
+  static ContentStore* Current();
+  static void SetCurrent(ContentStore* store);
 
  private:
-  scene::GameObject* BuildObject(const Json& node, const std::string& file, const std::string& path,
-                                 scene::World& world, scene::GameObject* parent, ContentErrors& errors) const;
 
   std::filesystem::path root_;
   std::map<std::string, std::filesystem::path> index_;

@@ -19,7 +19,6 @@ struct TimeState {
   double unscaledTime = 0.0;
   int64_t frameCount = 0;
   bool inFixedStep = false;
-  bool started = false;
 };
 
 TimeState g_time;
@@ -36,8 +35,7 @@ void Time::Reset(const IClock* clock) {
 
 void Time::BeginFrame() {
   double now = g_time.clock ? g_time.clock->Now() : g_time.lastFrameReal;
-  float raw = g_time.started ? static_cast<float>(now - g_time.lastFrameReal) : 0.0f;
-  g_time.started = true;
+  float raw = static_cast<float>(now - g_time.lastFrameReal);
   g_time.lastFrameReal = now;
   g_time.unscaledDeltaTime = std::clamp(raw, 0.0f, kMaximumDeltaTime);
   g_time.deltaTime = g_time.unscaledDeltaTime * g_time.timeScale;

@@ -1,5 +1,7 @@
 #include "sdk/firebase/ThreadedFirebase.h"
 
+#include "engine/task/BackgroundWork.h"
+
 namespace sdk::firebase {
 
 std::string ToString(DependencyStatus status) {
@@ -21,8 +23,10 @@ bool ThreadedFirebase::CheckAndFixDependenciesAsync(std::function<void(Dependenc
     error = "a dependency check is already running";
     return false;
   }
+  engine::task::BackgroundWork::Begin();
   worker_ = std::thread([done = std::move(done), answer = answer_] {
     if (done) done(answer);
+    engine::task::BackgroundWork::End();
   });
   return true;
 }

@@ -1,0 +1,26 @@
+#include "app/ContentValidator.h"
+
+#include <cstdio>
+
+#include "engine/content/ContentStore.h"
+#include "game/data/configs/GameConfig.h"
+
+#ifndef HEWN_DEFAULT_CONTENT_DIR
+#define HEWN_DEFAULT_CONTENT_DIR "content"
+#endif
+
+namespace app {
+
+int ValidateContent(const RunOptions& options) {
+  std::string dir = options.contentDir.empty() ? HEWN_DEFAULT_CONTENT_DIR : options.contentDir;
+  engine::content::ContentStore store(dir);
+  engine::content::ContentErrors errors = store.indexErrors();
+  game::data::GameConfig config;
+  store.LoadRecord("config/GameConfig.json", config, errors);
+  config.Validate("config/GameConfig.json", errors);
+  for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
+  std::printf("hewn validate: %zu content files, %zu problems\n", store.Addresses().size(), errors.size());
+  return errors.empty() ? 0 : 1;
+}
+
+}  // namespace app

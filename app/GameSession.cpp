@@ -1,0 +1,114 @@
+#include "app/GameSession.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Preferences.h"
+#include "engine/task/MainThreadDispatcher.h"
+#include "engine/time/Time.h"
+#include "game/flow/GameManager.h"
+#include "game/services/ConsentStartup.h"
+#include "game/services/RemoteVariablesWaiter.h"
+
+#ifndef HEWN_DEFAULT_CONTENT_DIR
+#define HEWN_DEFAULT_CONTENT_DIR "content"
+#endif
+
+namespace app {
+
+using engine::core::Log;
+
+// Completes asynchronous content loads once per frame.
+class GameSession::ContentLoads final : public engine::loop::FrameSystem {
+ public:
+  explicit ContentLoads(engine::content::ContentStore& store) : store_(store) {}
+  void AfterUpdate() override { store_.CompletePending(); }
+
+ private:
+  engine::content::ContentStore& store_;
+};
+
+namespace {
+constexpr const char* kGameConfigFile = "config/GameConfig.json";
+}
+
+GameSession::GameSession(RunOptions options) : options_(std::move(options)) {}
+
+GameSession::~GameSession() {
+  // Objects go first (their OnDestroy may still use the services), then the services.
+  world_.reset();
+  if (engine::content::ContentStore::Current() == content_.get()) engine::content::ContentStore::SetCurrent(nullptr);
+}
+
+game::flow::GameManager* GameSession::gameManager() const { return gameManager_.Get(); }
+
+bool GameSession::quitRequested() const { return engine::platform::Application::quitRequested(); }
+
+bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
+  engine::core::LogLevel level = engine::core::LogLevel::Info;
+  engine::core::Log::ParseLevel(options_.logLevel, level);
+  engine::core::Log::SetMinimumLevel(level);
+  engine::core::Random::InitState(options_.seed);
+  engine::platform::Application::SetHeadless(options_.headless);
+  if (!options_.dataDir.empty()) engine::platform::Application::SetPersistentDataPath(options_.dataDir);
+  engine::platform::Preferences::ResetShared();
+  engine::time::Time::Reset(&clock);
+
+  std::string contentDir = options_.contentDir.empty() ? HEWN_DEFAULT_CONTENT_DIR : options_.contentDir;
+  content_ = std::make_unique<engine::content::ContentStore>(contentDir);
+  for (const auto& problem : content_->indexErrors()) Log::Error("GameSession: content: " + problem.ToString());
+  if (!std::filesystem::is_directory(contentDir)) {
+    error = "content folder not found: " + contentDir + " (pass --content DIR)";
+    return false;
+  }
+  engine::content::ContentStore::SetCurrent(content_.get());
+
+  engine::content::ContentErrors problems;
+  bool readable = content_->LoadRecord(kGameConfigFile, gameConfig_, problems);
+  gameConfig_.Validate(kGameConfigFile, problems);
+  for (const auto& problem : problems) Log::Error("GameSession: game configuration: " + problem.ToString());
+  if (!readable && !problems.empty() && problems.front().path.empty()) {
+    error = "cannot read the game configuration: " + problems.front().ToString();
+    return false;
+  }
+
+  services_ = sdk::MakeImmediateServices();
+  services_.cloud->Initialize();
+  consent_ = std::make_unique<game::services::ConsentStartup>(*services_.consent);
+
+  world_ = std::make_unique<engine::scene::World>();
+  loop_ = std::make_unique<engine::loop::FrameLoop>(*world_);
+  contentLoads_ = std::make_unique<ContentLoads>(*content_);
+  loop_->AddSystem(&engine::task::MainThreadDispatcher::Shared());
+  loop_->AddSystem(contentLoads_.get());
+
+  // The first scene: the persistent game manager with the remote-variables wait among its children.
+  engine::scene::GameObject* root = world_->CreateGameObject("GameManager");
+  root->SetActive(false);
+  auto* manager = root->AddComponent<game::flow::GameManager>();
+  manager->SetReferences({&gameConfig_, &services_, consent_.get(), nullptr, content_.get(), nullptr});
+  engine::scene::GameObject* remote = world_->CreateGameObject("RemoteVariables", root);
+  remote->AddComponent<game::services::RemoteVariablesWaiter>()->SetRemoteConfig(services_.remoteConfig.get());
+  root->SetActive(true);
+  gameManager_ = manager;
+  startedAt_ = engine::time::MonotonicSeconds();
+  return true;
+}
+
+void GameSession::Tick() {
+  loop_->Tick();
+  ++summary_.frames;
+}
+
+RunSummary& GameSession::FinishSummary() {
+  summary_.simulatedSeconds = engine::time::Time::realtimeSinceStartup();
+  summary_.wallSeconds = engine::time::MonotonicSeconds() - startedAt_;
+  summary_.stages.clear();
+  if (game::flow::GameManager* manager = gameManager()) {
+    for (const auto& stage : manager->startupStages()) summary_.stages.push_back({stage.name, stage.atSeconds});
+  }
+  summary_.errors = engine::core::Log::Errors();
+  return summary_;
+}
+
+}  // namespace app

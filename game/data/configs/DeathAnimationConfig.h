@@ -1,0 +1,24 @@
+#pragma once
+// The camera's fall when the player dies: height and roll of the camera root, eased together.
+#include <string>
+
+namespace game::data {
+
+struct DeathAnimationConfig {
+  float targetCameraHeight = 0.6f;      // local height the camera root moves to
+  float targetCameraZRotation = 70.0f;  // local roll in degrees
+  std::string heightEasing = "InExpo";
+  std::string rotationEasing = "OutBounce";
+  float animationTime = 0.6f;           // seconds, for both
+
+  template <class V>
+  void Reflect(V& v) {
+    v("targetCameraHeight", targetCameraHeight);
+    v("targetCameraZRotation", targetCameraZRotation);
+    v("heightEasing", heightEasing);
+    v("rotationEasing", rotationEasing);
+    v("animationTime", animationTime);
+  }
+};
+
+}  // namespace game::data

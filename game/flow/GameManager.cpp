@@ -1,0 +1,221 @@
+#include "game/flow/GameManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Preferences.h"
+#include "engine/scene/World.h"
+#include "engine/task/MainThreadDispatcher.h"
+#include "engine/time/Time.h"
+#include "game/core/events/LevelEvents.h"
+#include "game/core/events/ProgressEvents.h"
+
+namespace game::flow {
+
+using engine::core::Log;
+using namespace game::core;
+
+GameManager* GameManager::s_instance = nullptr;
+bool GameManager::s_isFacebookInitialized = false;
+double GameManager::s_timeLastVibration = 0.0;
+
+namespace {
+// The layers the UI starts with: message boxes, pop-up windows and the debug menu.
+constexpr int kMessageBoxLayer = 6;
+constexpr int kPopupWindowLayer = 3;
+constexpr int kDebugUILayer = 9;
+
+const data::GameConfig& DefaultConfig() {
+  static const data::GameConfig config;
+  return config;
+}
+}  // namespace
+
+GameManager* GameManager::Instance() { return s_instance; }
+
+const data::GameConfig& GameManager::Data() {
+  return s_instance && s_instance->refs_.gameConfig ? *s_instance->refs_.gameConfig : DefaultConfig();
+}
+
+void GameManager::ResetStaticsForTests() {
+  s_instance = nullptr;
+  s_isFacebookInitialized = false;
+  s_timeLastVibration = 0.0;
+}
+
+const std::vector<uint32_t>& GameManager::ListenedEvents() {
+  // Registration order matters: the bus calls the latest registration first.
+  static const std::vector<uint32_t> ids{LoadingLevelEvent::ID,      LevelCompletedEvent::ID, LoseScreenRetryEvent::ID,
+                                         WinScreenContinueEvent::ID, AddCurrencyEvent::ID,    SkinUnlockedEvent::ID,
+                                         Event_ABTestVariablesApplied::ID};
+  return ids;
+}
+
+void GameManager::Awake() {
+  if (s_instance && s_instance != this) {
+    // A second game manager (the first scene loaded again) removes itself.
+    Log::Warning("GameManager: Awake: a game manager exists already; removing " + gameObject().name());
+    world().Destroy(&gameObject());
+    return;
+  }
+  s_instance = this;
+  if (!refs_.gameConfig) Log::Error("GameManager: Awake: no game configuration set; using defaults");
+  if (!refs_.services) Log::Error("GameManager: Awake: no services set; the start-up cannot reach the SDKs");
+  gameObject().SetPersistent(true);
+  engine::platform::Application::SetTargetFrameRate(60);
+
+  for (uint32_t id : ListenedEvents()) EventManager::AddListener(this, id);
+  registered_ = true;
+  ReachStage(stages::kCreated);
+}
+
+void GameManager::OnDestroy() {
+  if (registered_) {
+    for (uint32_t id : ListenedEvents()) EventManager::RemoveListener(this, id);
+    registered_ = false;
+  }
+  if (s_instance == this) s_instance = nullptr;
+}
+
+void GameManager::Update() {
+  if (_remoteVariablesReceived) Init();
+  EventManager::Process(EventManager::kFrameBudgetSeconds);
+}
+
+void GameManager::Init() {
+  if (_state != GameManagerState::NotInit) return;
+  _state = GameManagerState::InitInProgress;
+  ReachStage(stages::kInitStarted);
+  StartCoroutine(RunInit());
+}
+
+void GameManager::ReachStage(const char* name) {
+  stages_.push_back({name, engine::time::Time::realtimeSinceStartup()});
+  Log::Info(std::string("GameManager_Init: reached ") + name);
+}
+
+engine::task::Task<void> GameManager::RunInit() {
+  using namespace engine::task;
+  sdk::Services* services = refs_.services;
+
+  // 1. The player factory, then the first level; the load completes in a later frame, so the UI,
+  //    which registers for the loaded event below, hears it.
+  if (refs_.content) _playerFactory = std::make_unique<PlayerFactory>(Data().PlayerFactoryConfig, *refs_.content, world());
+  ReachStage(stages::kLevelLoadStarted);
+  co_await NextFrame();
+
+  // 2. The UI and with it the consent notice.
+  if (refs_.cameraStartup) refs_.cameraStartup->SetActive(false);
+  if (refs_.uiStartup) refs_.uiStartup->Init(kMessageBoxLayer, kPopupWindowLayer, kDebugUILayer);
+  _state = GameManagerState::Init;
+  ReachStage(stages::kUiStarted);
+  Log::Info("GameManager_Init: waiting for GDPR.");
+  co_await WaitUntil([this] { return !refs_.uiStartup || refs_.uiStartup->IsPrivacyPolicyDone(); });
+
+  // 3. Consent is settled; gameplay may start. Then the vendor's cloud services.
+  gdprInitialized_ = true;
+  ReachStage(stages::kConsentSettled);
+  Log::Info("GameManager_Init: waiting for cloud services.");
+  co_await WaitUntil([services] {
+    return !services || !services->cloud || services->cloud->state() != sdk::cloud::ServicesState::Initializing;
+  });
+  ReachStage(stages::kCloudServicesReady);
+
+  // 4. Ads and app activation.
+  if (services && services->ads) {
+    services->ads->Initialize([](const sdk::ads::SdkConfiguration& config) {
+      Log::Info(std::string("GameManager_Init: ads initialised: ") + (config.isSuccessfullyInitialized ? "yes" : "no"));
+    });
+  }
+  if (services && services->activation) {
+    sdk::activation::IAppActivation* activation = services->activation.get();
+    activation->Init([activation] { activation->ActivateApp(); });
+  }
+  s_isFacebookInitialized = true;
+  ReachStage(stages::kAdsStarted);
+  co_await WaitForSecondsRealtime(1.0f);
+
+  // 5. Attribution.
+  Log::Info("GameManager_Init: AppsFlyer");
+  if (services && services->attribution) services->attribution->Start();
+  ReachStage(stages::kAttributionStarted);
+  co_await WaitForSecondsRealtime(1.0f);
+
+  // 6. Firebase; its answer may come from a worker thread.
+  if (engine::platform::Application::isDevelopmentBuild()) {
+    auto& prefs = engine::platform::Preferences::Shared();
+    prefs.SetString("/google/firebase/debug_mode", "true");
+    prefs.SetString("/google/measurement/debug_mode", "true");
+  }
+  Log::Info("GameManager_Init: FireBase");
+  CheckFirebase();
+}
+
+void GameManager::CheckFirebase() {
+  sdk::Services* services = refs_.services;
+  if (!services || !services->firebase) {
+    Log::Error("GameManager_Init: FireBase: no Firebase service");
+    ReachStage(stages::kFirebaseFailed);
+    return;
+  }
+  engine::scene::Ref<GameManager> self(this);
+  std::string error;
+  bool started = services->firebase->CheckAndFixDependenciesAsync(
+      [self](sdk::firebase::DependencyStatus status) {
+        // Possibly a worker thread: only hand the answer over; the main thread reads and stores it.
+        engine::task::MainThreadDispatcher::Shared().Post([self, status] {
+          if (GameManager* manager = self.Get()) manager->OnFirebaseChecked(status);
+        });
+      },
+      error);
+  ReachStage(stages::kFirebaseCheckStarted);
+  if (!started) {
+    Log::Error("GameManager_Init: FireBase: " + error);
+    ReachStage(stages::kFirebaseFailed);
+  }
+}
+
+void GameManager::OnFirebaseChecked(sdk::firebase::DependencyStatus status) {
+  if (status != sdk::firebase::DependencyStatus::Available) {
+    Log::Error(engine::core::Format("[SDK] Firebase: Could not resolve all Firebase dependencies: {0}",
+                                    sdk::firebase::ToString(status)));
+    ReachStage(stages::kFirebaseFailed);
+    return;
+  }
+  Log::Info("GameManager_Init: FireBase Success");
+  _firebaseApp = refs_.services->firebase->DefaultInstance();
+  ReachStage(stages::kFirebaseReady);
+}
+
+void GameManager::Vibrate(sdk::haptics::HapticType hapticType) {
+  GameManager* manager = s_instance;
+  if (!manager || !manager->refs_.services || !manager->refs_.services->haptics) return;
+  if (manager->refs_.settings && !manager->refs_.settings->IsVibrationOn()) return;
+  double now = engine::time::Time::unscaledTime();
+  if (now - s_timeLastVibration > Data().m_vibrationCooldown) {
+    manager->refs_.services->haptics->Play(hapticType);
+    s_timeLastVibration = now;
+  }
+}
+
+void GameManager::OnEvent(const EventPtr& baseEvent) {
+  switch (baseEvent->id) {
+    case Event_ABTestVariablesApplied::ID:
+      if (!_remoteVariablesReceived) ReachStage(stages::kRemoteVariables);
+      _remoteVariablesReceived = true;
+      break;
+    case SkinUnlockedEvent::ID: {
+      bool vibrationOn = !refs_.settings || refs_.settings->IsVibrationOn();
+      if (vibrationOn && refs_.services && refs_.services->haptics) {
+        refs_.services->haptics->Play(Data().m_vibrationSkinUnlocked);  // no cooldown for unlocks
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace game::flow

@@ -1,0 +1,80 @@
+#pragma once
+// The one persistent component that owns the game's long-lived services. On creation it registers on
+// the event bus; once the remote variables are in it runs the staged start-up (load the first level,
+// start the UI and its consent notice, wait for consent and the cloud services, then start ads,
+// attribution and Firebase with pauses between them). Every frame it drains the event bus.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/content/ContentStore.h"
+#include "engine/scene/Component.h"
+#include "engine/task/Task.h"
+#include "game/core/EventManager.h"
+#include "game/data/ISettings.h"
+#include "game/data/configs/GameConfig.h"
+#include "game/flow/IUIStartup.h"
+#include "game/flow/PlayerFactory.h"
+#include "game/flow/StartupStages.h"
+#include "sdk/Services.h"
+
+namespace game::flow {
+
+enum class GameManagerState { NotInit = 0, InitInProgress = 1, Init = 2 };
+
+class GameManager : public engine::scene::Component, public core::IEventListener {
+ public:
+  // What the scene hands the game manager before it wakes (its authored references).
+  struct References {
+    const data::GameConfig* gameConfig = nullptr;
+    sdk::Services* services = nullptr;
+    IUIStartup* uiStartup = nullptr;
+    const data::ISettings* settings = nullptr;
+    engine::content::ContentStore* content = nullptr;
+    engine::scene::GameObject* cameraStartup = nullptr;
+  };
+  void SetReferences(const References& references) { refs_ = references; }
+
+  static GameManager* Instance();
+  static const data::GameConfig& Data();
+  // Haptic feedback, dropped (not delayed) within m_vibrationCooldown unscaled seconds of the last one.
+  static void Vibrate(sdk::haptics::HapticType hapticType);
+
+  // Starts the staged start-up once.
+  void Init();
+  GameManagerState state() const { return _state; }
+  bool GdprInitialized() const { return gdprInitialized_; }
+  const sdk::firebase::FirebaseApp* GetFirebaseApp() const { return _firebaseApp; }
+  const std::vector<StartupStage>& startupStages() const { return stages_; }
+  static bool IsFacebookInitialized() { return s_isFacebookInitialized; }
+
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+  void OnEvent(const core::EventPtr& baseEvent) override;
+
+  static void ResetStaticsForTests();
+
+ private:
+  engine::task::Task<void> RunInit();
+  void ReachStage(const char* name);
+  void CheckFirebase();
+  void OnFirebaseChecked(sdk::firebase::DependencyStatus status);
+
+  static const std::vector<uint32_t>& ListenedEvents();
+
+  References refs_;
+  std::unique_ptr<PlayerFactory> _playerFactory;
+  const sdk::firebase::FirebaseApp* _firebaseApp = nullptr;
+  GameManagerState _state = GameManagerState::NotInit;
+  bool _remoteVariablesReceived = false;
+  bool gdprInitialized_ = false;
+  bool registered_ = false;
+  std::vector<StartupStage> stages_;
+
+  static GameManager* s_instance;
+  static bool s_isFacebookInitialized;
+  static double s_timeLastVibration;
+};
+
+}  // namespace game::flow

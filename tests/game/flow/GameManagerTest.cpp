@@ -1,0 +1,184 @@
+// The game manager's creation, staged start-up on the virtual clock, and vibration cooldown.
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/task/BackgroundWork.h"
+#include "engine/task/MainThreadDispatcher.h"
+#include "game/core/EventManager.h"
+#include "game/core/events/LevelEvents.h"
+#include "game/core/events/ProgressEvents.h"
+#include "game/flow/GameManager.h"
+#include "game/services/ConsentStartup.h"
+#include "game/services/RemoteVariablesWaiter.h"
+#include "sdk/consent/IConsentPlatform.h"
+#include "sdk/firebase/ThreadedFirebase.h"
+#include "sdk/haptics/RecordingHaptics.h"
+#include "support/FrameDriver.h"
+
+namespace {
+
+using namespace game::flow;
+using game::core::EventManager;
+using sdk::haptics::HapticType;
+
+// A consent platform whose answer the test gives when it likes.
+struct LateConsent : sdk::consent::IConsentPlatform {
+  std::function<void(sdk::consent::ConsentStatus)> pending;
+  sdk::consent::ConsentStatus current = sdk::consent::ConsentStatus::Unknown;
+  void RequestConsentInfoUpdate(std::function<void(sdk::consent::ConsentStatus)> done) override { pending = done; }
+  sdk::consent::ConsentStatus status() const override { return current; }
+  void Answer(sdk::consent::ConsentStatus status) {
+    current = status;
+    if (pending) pending(status);
+  }
+};
+
+struct AlwaysVibrate : game::data::ISettings {
+  bool vibration = true;
+  bool IsSfxOn() const override { return true; }
+  bool IsMusicOn() const override { return true; }
+  bool IsVibrationOn() const override { return vibration; }
+};
+
+class GameManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EventManager::ResetForTests();
+    GameManager::ResetStaticsForTests();
+    services = sdk::MakeImmediateServices();
+    services.cloud->Initialize();
+    driver.loop().AddSystem(&engine::task::MainThreadDispatcher::Shared());
+  }
+  void TearDown() override {
+    engine::task::BackgroundWork::WaitIdle(std::chrono::seconds(5));
+    engine::task::MainThreadDispatcher::Shared().Drain();
+    EventManager::ResetForTests();
+    GameManager::ResetStaticsForTests();
+  }
+
+  GameManager* Create(game::flow::IUIStartup* ui, bool withRemoteVariables = true) {
+    engine::scene::GameObject* root = driver.world().CreateGameObject("GameManager");
+    root->SetActive(false);
+    auto* manager = root->AddComponent<GameManager>();
+    manager->SetReferences({&config, &services, ui, &settings, nullptr, nullptr});
+    if (withRemoteVariables) {
+      driver.world()
+          .CreateGameObject("RemoteVariables", root)
+          ->AddComponent<game::services::RemoteVariablesWaiter>()
+          ->SetRemoteConfig(services.remoteConfig.get());
+    }
+    root->SetActive(true);
+    return manager;
+  }
+  // Frames, waiting for worker threads as the headless runner does.
+  void RunFor(double seconds) {
+    double end = driver.clock().Now() + seconds;
+    while (driver.clock().Now() < end) {
+      engine::task::BackgroundWork::WaitIdle(std::chrono::seconds(5));
+      driver.Frame();
+    }
+  }
+  std::vector<std::string> StageNames(const GameManager& m) {
+    std::vector<std::string> names;
+    for (const auto& s : m.startupStages()) names.push_back(s.name);
+    return names;
+  }
+
+  testing_support::FrameDriver driver;
+  game::data::GameConfig config;
+  AlwaysVibrate settings;
+  sdk::Services services;
+};
+
+TEST_F(GameManagerTest, StartUpRunsEveryStageInOrderWithItsPauses) {
+  game::services::ConsentStartup consent(*services.consent);
+  GameManager* manager = Create(&consent);
+  RunFor(3.0);
+  EXPECT_EQ(StageNames(*manager), stages::InOrder());
+  EXPECT_EQ(manager->state(), GameManagerState::Init);
+  EXPECT_TRUE(manager->GdprInitialized());
+  EXPECT_TRUE(GameManager::IsFacebookInitialized());
+  ASSERT_NE(manager->GetFirebaseApp(), nullptr);
+  std::map<std::string, double> at;
+  for (const auto& s : manager->startupStages()) at[s.name] = s.atSeconds;
+  EXPECT_NEAR(at["AttributionStarted"] - at["AdsStarted"], 1.0, 1.0 / 30);
+  EXPECT_NEAR(at["FirebaseCheckStarted"] - at["AttributionStarted"], 1.0, 1.0 / 30);
+  EXPECT_TRUE(services.attribution->started());
+}
+
+TEST_F(GameManagerTest, NothingStartsBeforeTheRemoteVariablesArrive) {
+  game::services::ConsentStartup consent(*services.consent);
+  GameManager* manager = Create(&consent, /*withRemoteVariables=*/false);
+  RunFor(1.0);
+  EXPECT_EQ(manager->state(), GameManagerState::NotInit);
+  EventManager::QueueEvent(std::make_shared<game::core::Event_ABTestVariablesApplied>());
+  RunFor(0.1);
+  EXPECT_NE(manager->state(), GameManagerState::NotInit);
+}
+
+TEST_F(GameManagerTest, GameplayStaysLockedUntilConsentIsSettled) {
+  LateConsent platform;
+  game::services::ConsentStartup consent(platform);
+  GameManager* manager = Create(&consent);
+  RunFor(5.0);
+  EXPECT_EQ(StageNames(*manager).back(), stages::kUiStarted);
+  EXPECT_EQ(manager->state(), GameManagerState::Init);
+  EXPECT_FALSE(manager->GdprInitialized());
+  EXPECT_FALSE(services.ads->IsInitialized());
+  platform.Answer(sdk::consent::ConsentStatus::Obtained);
+  RunFor(3.0);
+  EXPECT_TRUE(manager->GdprInitialized());
+  EXPECT_EQ(StageNames(*manager).back(), stages::kFirebaseReady);
+}
+
+TEST_F(GameManagerTest, AFailedFirebaseCheckIsLoggedAndTheGameRunsOn) {
+  services.firebase = std::make_unique<sdk::firebase::ThreadedFirebase>(sdk::firebase::DependencyStatus::UnavailableMissing);
+  game::services::ConsentStartup consent(*services.consent);
+  engine::core::LogCapture log;
+  GameManager* manager = Create(&consent);
+  RunFor(3.0);
+  EXPECT_EQ(StageNames(*manager).back(), stages::kFirebaseFailed);
+  EXPECT_EQ(manager->GetFirebaseApp(), nullptr);
+  EXPECT_TRUE(log.Contains(engine::core::LogLevel::Error,
+                           "[SDK] Firebase: Could not resolve all Firebase dependencies: UnavailableMissing"));
+}
+
+TEST_F(GameManagerTest, ASecondGameManagerRemovesItself) {
+  game::services::ConsentStartup consent(*services.consent);
+  GameManager* first = Create(&consent);
+  engine::scene::Ref<GameManager> second(Create(&consent, false));
+  driver.Frame();
+  EXPECT_FALSE(second);
+  EXPECT_EQ(GameManager::Instance(), first);
+  EXPECT_EQ(EventManager::ListenerCount(game::core::LevelCompletedEvent::ID), 1u);
+}
+
+TEST_F(GameManagerTest, VibrationsWithinTheCooldownAreDropped) {
+  config.m_vibrationCooldown = 0.1f;
+  game::services::ConsentStartup consent(*services.consent);
+  Create(&consent);
+  auto& haptics = static_cast<sdk::haptics::RecordingHaptics&>(*services.haptics);
+  driver.SetFrameSeconds(0.05);
+  driver.Frames(4);  // 0.2 s in: past the cooldown since start-up
+  GameManager::Vibrate(HapticType::LightImpact);
+  driver.Frame();  // 0.05 s later
+  GameManager::Vibrate(HapticType::HeavyImpact);
+  driver.Frames(2);  // 0.15 s after the first
+  GameManager::Vibrate(HapticType::MediumImpact);
+  EXPECT_EQ(haptics.played(), (std::vector<HapticType>{HapticType::LightImpact, HapticType::MediumImpact}));
+  settings.vibration = false;
+  driver.Frames(10);
+  GameManager::Vibrate(HapticType::LightImpact);
+  EXPECT_EQ(haptics.played().size(), 2u);
+}
+
+TEST_F(GameManagerTest, SkinUnlocksVibrateAtOnceWithoutCooldown) {
+  config.m_vibrationSkinUnlocked = HapticType::HeavyImpact;
+  game::services::ConsentStartup consent(*services.consent);
+  Create(&consent);
+  for (int i = 0; i < 2; ++i) EventManager::ProcessEventNow(std::make_shared<game::core::SkinUnlockedEvent>());
+  auto& haptics = static_cast<sdk::haptics::RecordingHaptics&>(*services.haptics);
+  EXPECT_EQ(haptics.played(), (std::vector<HapticType>{HapticType::HeavyImpact, HapticType::HeavyImpact}));
+}
+
+}  // namespace
