@@ -18,16 +18,6 @@ namespace app {
 
 using engine::core::Log;
 
-// Completes asynchronous content loads once per frame.
-class GameSession::ContentLoads final : public engine::loop::FrameSystem {
- public:
-  explicit ContentLoads(engine::content::ContentStore& store) : store_(store) {}
-  void AfterUpdate() override { store_.CompletePending(); }
-
- private:
-  engine::content::ContentStore& store_;
-};
-
 namespace {
 constexpr const char* kGameConfigFile = "config/GameConfig.json";
 }
@@ -78,9 +68,8 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
 
   world_ = std::make_unique<engine::scene::World>();
   loop_ = std::make_unique<engine::loop::FrameLoop>(*world_);
-  contentLoads_ = std::make_unique<ContentLoads>(*content_);
   loop_->AddSystem(&engine::task::MainThreadDispatcher::Shared());
-  loop_->AddSystem(contentLoads_.get());
+  loop_->AddSystem(content_.get());
 
   // The first scene: the persistent game manager with the remote-variables wait among its children.
   engine::scene::GameObject* root = world_->CreateGameObject("GameManager");

@@ -47,8 +47,6 @@ class GameSession {
   bool quitRequested() const;
 
  private:
-  class ContentLoads;
-
   RunOptions options_;
   RunSummary summary_;
   game::data::GameConfig gameConfig_;
@@ -57,7 +55,6 @@ class GameSession {
   std::unique_ptr<engine::scene::World> world_;
   std::unique_ptr<engine::loop::FrameLoop> loop_;
   std::unique_ptr<engine::content::ContentStore> content_;
-  std::unique_ptr<ContentLoads> contentLoads_;
   engine::scene::Ref<game::flow::GameManager> gameManager_;
   double startedAt_ = 0.0;
 };

@@ -11,10 +11,11 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/JsonReader.h"
 #include "engine/content/Template.h"
+#include "engine/loop/FrameSystem.h"
 
 namespace engine::content {
 
-class ContentStore {
+class ContentStore final : public loop::FrameSystem {
  public:
   // Indexes every .json file below `root`. Duplicate addresses are reported and the first one kept.
   explicit ContentStore(std::filesystem::path root);
@@ -45,6 +46,7 @@ class ContentStore {
   // Called once per frame by the frame loop: completes the loads requested in earlier frames.
   void CompletePending();
   size_t pendingCount() const { return pending_.size(); }
+  void AfterUpdate() override { CompletePending(); }
 
   // The store the running game uses, for components that load by address (null in bare tests).
   static ContentStore* Current();

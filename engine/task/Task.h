@@ -10,6 +10,12 @@
 // A task starts when it is handed to a TaskScheduler (usually through Component::StartCoroutine),
 // runs up to its first wait, and is resumed by the scheduler once per frame when its wait is over.
 // Nested tasks run inside their parent and share its TaskRoot, so stopping the root stops them all.
+//
+// GCC 12 may destroy the temporaries of a co_await expression twice. A predicate whose captures own
+// something (a shared_ptr, a string) must therefore be built as a named awaiter first:
+//   task::WaitCondition loaded = task::WaitUntil([load] { return load->done; });
+//   co_await loaded;
+// Captures of plain pointers and values (`[this]`) are safe inline.
 #include <coroutine>
 #include <exception>
 #include <functional>
