@@ -25,8 +25,9 @@ constexpr const char* kGameConfigFile = "config/GameConfig.json";
 GameSession::GameSession(RunOptions options) : options_(std::move(options)) {}
 
 GameSession::~GameSession() {
-  // Objects go first (their OnDestroy may still use the services), then the services.
+  // Objects go first (their OnDestroy may still use the services and tweens), then the services.
   world_.reset();
+  if (tweens_) tweens_->KillAll();
   if (engine::content::ContentStore::Current() == content_.get()) engine::content::ContentStore::SetCurrent(nullptr);
 }
 
@@ -62,6 +63,14 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
     return false;
   }
 
+  engine::content::ContentErrors soundProblems;
+  soundBank_.Load(content_->root(), engine::audio::SoundBank::kDefaultFile, soundProblems);
+  for (const auto& problem : soundProblems) Log::Error("GameSession: sounds: " + problem.ToString());
+  // Headless runs have no sound; the null device still keeps track of what would play.
+  audio_ = std::make_unique<engine::audio::AudioSystem>(engine::audio::AudioDevice::Create(!options_.headless), soundBank_);
+  tweens_ = std::make_unique<engine::anim::tween::TweenRunner>();
+  animators_ = std::make_unique<engine::anim::AnimatorSystem>();
+
   services_ = sdk::MakeImmediateServices();
   services_.cloud->Initialize();
   consent_ = std::make_unique<game::services::ConsentStartup>(*services_.consent);
@@ -70,6 +79,9 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   loop_ = std::make_unique<engine::loop::FrameLoop>(*world_);
   loop_->AddSystem(&engine::task::MainThreadDispatcher::Shared());
   loop_->AddSystem(content_.get());
+  loop_->AddSystem(tweens_.get());
+  loop_->AddSystem(animators_.get());
+  loop_->AddSystem(audio_.get());
 
   // The first scene: the persistent game manager with the remote-variables wait among its children.
   engine::scene::GameObject* root = world_->CreateGameObject("GameManager");

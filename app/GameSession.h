@@ -7,6 +7,10 @@
 
 #include "app/RunOptions.h"
 #include "app/RunSummary.h"
+#include "engine/anim/AnimatorSystem.h"
+#include "engine/anim/tween/TweenRunner.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SoundBank.h"
 #include "engine/content/ContentStore.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/scene/World.h"
@@ -38,6 +42,8 @@ class GameSession {
   engine::loop::FrameLoop& loop() { return *loop_; }
   engine::content::ContentStore& content() { return *content_; }
   sdk::Services& services() { return services_; }
+  engine::audio::AudioSystem& audio() { return *audio_; }
+  engine::anim::tween::TweenRunner& tweens() { return *tweens_; }
   game::flow::GameManager* gameManager() const;
   const RunOptions& options() const { return options_; }
   RunSummary& summary() { return summary_; }
@@ -55,6 +61,10 @@ class GameSession {
   std::unique_ptr<engine::scene::World> world_;
   std::unique_ptr<engine::loop::FrameLoop> loop_;
   std::unique_ptr<engine::content::ContentStore> content_;
+  engine::audio::SoundBank soundBank_;
+  std::unique_ptr<engine::audio::AudioSystem> audio_;
+  std::unique_ptr<engine::anim::tween::TweenRunner> tweens_;
+  std::unique_ptr<engine::anim::AnimatorSystem> animators_;
   engine::scene::Ref<game::flow::GameManager> gameManager_;
   double startedAt_ = 0.0;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Format.h"
+#include "engine/anim/tween/TweenRunner.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
@@ -65,6 +66,7 @@ void GameManager::Awake() {
   if (!refs_.services) Log::Error("GameManager: Awake: no services set; the start-up cannot reach the SDKs");
   gameObject().SetPersistent(true);
   engine::platform::Application::SetTargetFrameRate(60);
+  if (auto* tweens = engine::anim::tween::TweenRunner::Current()) tweens->Init();
 
   for (uint32_t id : ListenedEvents()) EventManager::AddListener(this, id);
   registered_ = true;
