@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/audio/SoundBank.h"
 #include "engine/content/ContentStore.h"
 #include "game/data/configs/GameConfig.h"
 
@@ -18,6 +19,8 @@ int ValidateContent(const RunOptions& options) {
   game::data::GameConfig config;
   store.LoadRecord("config/GameConfig.json", config, errors);
   config.Validate("config/GameConfig.json", errors);
+  engine::audio::SoundBank sounds;
+  sounds.Load(store.root(), engine::audio::SoundBank::kDefaultFile, errors);
   for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
   std::printf("hewn validate: %zu content files, %zu problems\n", store.Addresses().size(), errors.size());
   return errors.empty() ? 0 : 1;
