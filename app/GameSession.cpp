@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/physics/RegisterComponents.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
 #include "engine/task/MainThreadDispatcher.h"
@@ -28,6 +29,7 @@ GameSession::~GameSession() {
   // Objects go first (their OnDestroy may still use the services and tweens), then the services.
   world_.reset();
   if (tweens_) tweens_->KillAll();
+  if (engine::physics::PhysicsWorld::Current() == physics_.get()) engine::physics::PhysicsWorld::SetCurrent(nullptr);
   if (engine::content::ContentStore::Current() == content_.get()) engine::content::ContentStore::SetCurrent(nullptr);
 }
 
@@ -77,6 +79,11 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
 
   world_ = std::make_unique<engine::scene::World>();
   loop_ = std::make_unique<engine::loop::FrameLoop>(*world_);
+  engine::physics::RegisterComponents();
+  physics_ = std::make_unique<engine::physics::PhysicsWorld>(*world_);
+  physics_->LoadLayers(*content_);
+  engine::physics::PhysicsWorld::SetCurrent(physics_.get());
+  loop_->AddSystem(physics_.get());
   loop_->AddSystem(&engine::task::MainThreadDispatcher::Shared());
   loop_->AddSystem(content_.get());
   loop_->AddSystem(tweens_.get());

@@ -13,6 +13,7 @@
 #include "engine/audio/SoundBank.h"
 #include "engine/content/ContentStore.h"
 #include "engine/loop/FrameLoop.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/World.h"
 #include "engine/time/Clock.h"
 #include "game/data/configs/GameConfig.h"
@@ -44,6 +45,7 @@ class GameSession {
   sdk::Services& services() { return services_; }
   engine::audio::AudioSystem& audio() { return *audio_; }
   engine::anim::tween::TweenRunner& tweens() { return *tweens_; }
+  engine::physics::PhysicsWorld& physics() { return *physics_; }
   game::flow::GameManager* gameManager() const;
   const RunOptions& options() const { return options_; }
   RunSummary& summary() { return summary_; }
@@ -60,6 +62,7 @@ class GameSession {
   std::unique_ptr<game::flow::IUIStartup> consent_;
   std::unique_ptr<engine::scene::World> world_;
   std::unique_ptr<engine::loop::FrameLoop> loop_;
+  std::unique_ptr<engine::physics::PhysicsWorld> physics_;
   std::unique_ptr<engine::content::ContentStore> content_;
   engine::audio::SoundBank soundBank_;
   std::unique_ptr<engine::audio::AudioSystem> audio_;
