@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/RegisterComponents.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
 #include "engine/task/MainThreadDispatcher.h"
@@ -80,6 +81,7 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   world_ = std::make_unique<engine::scene::World>();
   loop_ = std::make_unique<engine::loop::FrameLoop>(*world_);
   engine::physics::RegisterComponents();
+  engine::render::RegisterComponents();
   physics_ = std::make_unique<engine::physics::PhysicsWorld>(*world_);
   physics_->LoadLayers(*content_);
   engine::physics::PhysicsWorld::SetCurrent(physics_.get());

@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/ContentValidator.h"
 #include "app/HeadlessRunner.h"
+#include "app/WindowRunner.h"
 
 namespace {
 bool HasDisplay() {
@@ -27,12 +28,13 @@ int main(int argc, char** argv) {
   if (options.validate) return app::ValidateContent(options);
 
   if (!options.headless && !HasDisplay()) {
+    if (!options.screenshotFile.empty()) {
+      std::fputs("hewn: --screenshot needs a display (run it under xvfb-run on a machine without one)\n", stderr);
+      return 1;
+    }
     std::puts("hewn: no display found; running headless.");
     options.headless = true;
   }
-  if (!options.headless) {
-    // The window comes with the renderer; until then the game runs headless.
-    options.headless = true;
-  }
+  if (!options.headless) return app::RunWindowed(options);
   return app::RunHeadless(options);
 }

@@ -27,6 +27,25 @@ struct Material {
     return it == floats.end() ? fallback : it->second;
   }
   void SetFloat(const std::string& property, float value) { floats[property] = value; }
+  glm::vec4 GetVector(const std::string& property, glm::vec4 fallback = glm::vec4(0.0f)) const {
+    auto it = vectors.find(property);
+    return it == vectors.end() ? fallback : it->second;
+  }
+  void SetVector(const std::string& property, const glm::vec4& value) { vectors[property] = value; }
+  bool HasProperty(const std::string& property) const {
+    return colors.count(property) || floats.count(property) || vectors.count(property) || textures.count(property);
+  }
+
+  // { "shader": "Lit", "colors": { "_Color": "#FF6A3D" }, "floats": { "_Amount": 0.4 } }
+  template <class V>
+  void Reflect(V& v) {
+    v("name", name);
+    v("shader", shader);
+    v("colors", colors);
+    v("floats", floats);
+    v("vectors", vectors);
+    v("textures", textures);
+  }
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

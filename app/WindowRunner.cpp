@@ -1,0 +1,97 @@
+#include "app/WindowRunner.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "app/GameSession.h"
+#include "app/TestScene.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/GlfwWindow.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/Renderer.h"
+#include "engine/time/Clock.h"
+
+namespace app {
+namespace {
+
+int Fail(const std::string& what, const std::string& reason) {
+  engine::core::Log::Error("WindowRunner: " + what + ": " + reason);
+  std::fprintf(stderr, "hewn: %s: %s\n", what.c_str(), reason.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int RunWindowed(const RunOptions& options) {
+  WindowOptions window;
+  window.width = options.windowWidth;
+  window.height = options.windowHeight;
+  window.screenshotFile = options.screenshotFile;
+  return RunWindowed(options, window);
+}
+
+int RunWindowed(const RunOptions& options, const WindowOptions& windowOptions) {
+  engine::platform::GlfwWindow window;
+  std::string error;
+  engine::platform::GlfwWindowOptions open;
+  open.width = windowOptions.width;
+  open.height = windowOptions.height;
+  if (!window.Open(open, error)) return Fail("open the window", error);
+
+  engine::render::RegisterComponents();
+  RunOptions sessionOptions = options;
+  sessionOptions.headless = false;
+  GameSession session(sessionOptions);
+  engine::time::RealClock clock;
+  if (!session.Start(clock, error)) return Fail("start the game", error);
+
+  engine::render::Renderer renderer(session.world(), window);
+  if (!renderer.Initialize(error)) return Fail("start the renderer", error);
+  engine::core::Log::Info("WindowRunner: OpenGL " + renderer.glVersion());
+
+  engine::input::InputSystem input;
+  input.AddSource(&window);
+  window.SetWorld(&session.world());
+  session.loop().AddSystem(&input);
+  session.loop().AddSystem(&renderer);
+  if (windowOptions.testScene) TestScene::Build(session.world());
+
+  // Without a frame limit a screenshot is taken of the frame drawn when the window closes... which
+  // cannot be read back any more, so a screenshot run always has a limit.
+  std::optional<int64_t> limit = options.frames;
+  if (!windowOptions.screenshotFile.empty() && !limit) limit = 60;
+
+  int rate = engine::platform::Application::targetFrameRate();
+  auto frameTime = std::chrono::duration<double>(1.0 / (rate > 0 ? rate : 60));
+  auto next = std::chrono::steady_clock::now();
+  int64_t frames = 0;
+  while (!window.ShouldClose() && !session.quitRequested()) {
+    if (limit && frames >= *limit) break;
+    if (!windowOptions.screenshotFile.empty() && limit && frames == *limit - 1) {
+      renderer.RequestScreenshot(windowOptions.screenshotFile);
+    }
+    session.Tick();
+    ++frames;
+    // Vsync usually paces the loop; this keeps to the target where it does not (software GL, a
+    // minimised window).
+    next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameTime);
+    auto now = std::chrono::steady_clock::now();
+    if (next > now) {
+      std::this_thread::sleep_until(next);
+    } else if (now - next > std::chrono::milliseconds(250)) {
+      next = now;  // after a stall, do not race to catch up
+    }
+  }
+  session.loop().RemoveSystem(&renderer);
+  session.loop().RemoveSystem(&input);
+  window.SetWorld(nullptr);
+  if (!windowOptions.screenshotFile.empty() && !renderer.screenshotWritten()) {
+    return Fail("write the screenshot", windowOptions.screenshotFile + " was not written (the window closed early?)");
+  }
+  return 0;
+}
+
+}  // namespace app
