@@ -8,6 +8,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/task/MainThreadDispatcher.h"
 #include "engine/time/Time.h"
+#include "game/core/components/CoreComponents.h"
 #include "game/flow/GameManager.h"
 #include "game/services/ConsentStartup.h"
 #include "game/services/RemoteVariablesWaiter.h"
@@ -82,6 +83,7 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   loop_ = std::make_unique<engine::loop::FrameLoop>(*world_);
   engine::physics::RegisterComponents();
   engine::render::RegisterComponents();
+  game::core::RegisterCoreComponents();
   physics_ = std::make_unique<engine::physics::PhysicsWorld>(*world_);
   physics_->LoadLayers(*content_);
   engine::physics::PhysicsWorld::SetCurrent(physics_.get());

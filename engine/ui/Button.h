@@ -1,0 +1,54 @@
+#pragma once
+// A clickable UI element. Its onClick event keeps listeners in the order they were added; AddListener
+// returns a handle, and RemoveListener takes that handle back, because std::function targets cannot
+// be compared. Listeners may add or remove listeners (themselves included) while a click is
+// delivered: the click goes to the listeners present when it started that are still registered.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/scene/Component.h"
+
+namespace engine::ui {
+
+class ClickEvent {
+ public:
+  using Callback = std::function<void()>;
+  using ListenerId = uint64_t;  // 0 is never handed out
+  static constexpr ListenerId kNoListener = 0;
+
+  // An empty callback is refused and gives kNoListener.
+  ListenerId AddListener(Callback callback);
+  // False when `id` is not (or no longer) registered.
+  bool RemoveListener(ListenerId id);
+  void RemoveAllListeners();
+  bool HasListener(ListenerId id) const;
+  size_t listenerCount() const { return listeners_.size(); }
+
+  void Invoke();
+
+ private:
+  struct Listener {
+    ListenerId id;
+    Callback callback;
+  };
+  std::vector<Listener> listeners_;
+  ListenerId nextId_ = 1;
+};
+
+class Button : public scene::Component {
+ public:
+  ClickEvent onClick;
+  bool interactable = true;
+
+  // A press released over the button: raises onClick when the button is interactable and active.
+  // Returns whether the click was delivered.
+  bool Click();
+
+  template <class V>
+  void Reflect(V& v) {
+    v("interactable", interactable);
+  }
+};
+
+}  // namespace engine::ui
