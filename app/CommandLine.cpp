@@ -38,6 +38,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
   cli.add_option("--summary", o.summaryFile, "Write a JSON summary of the run to FILE");
   cli.add_option("--window", window, "Window size WxH in pixels (default 540x960)");
   cli.add_option("--screenshot", o.screenshotFile, "Write the last rendered frame to FILE.png (needs a window)");
+  cli.add_option("--demo", o.demo, "Show a demo scene: slice (drag to cut objects that then fall)")
+      ->check(CLI::IsMember({"slice"}));
+  cli.add_option("--input-script", o.inputScript, "Play scripted pointer and key events from a JSON file")
+      ->check(CLI::ExistingFile);
   cli.add_subcommand("validate", "Check the whole content tree and exit (non-zero on errors)")
       ->callback([&o] { o.validate = true; });
 

@@ -1,8 +1,11 @@
 #include "app/GameSession.h"
 
+#include "app/SliceDemo.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/RegisterComponents.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
@@ -36,6 +39,8 @@ GameSession::~GameSession() {
 }
 
 game::flow::GameManager* GameSession::gameManager() const { return gameManager_.Get(); }
+
+SliceDemoController* GameSession::sliceDemo() const { return sliceDemo_.Get(); }
 
 bool GameSession::quitRequested() const { return engine::platform::Application::quitRequested(); }
 
@@ -81,6 +86,16 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
 
   world_ = std::make_unique<engine::scene::World>();
   loop_ = std::make_unique<engine::loop::FrameLoop>(*world_);
+  loop_->AddSystem(&input_);
+  if (!options_.inputScript.empty()) {
+    script_ = std::make_unique<engine::input::ScriptedInputSource>();
+    engine::content::ContentErrors scriptProblems;
+    if (!script_->LoadFile(options_.inputScript, scriptProblems)) {
+      error = "cannot use the input script: " + engine::content::JoinErrors(scriptProblems);
+      return false;
+    }
+    input_.AddSource(script_.get());
+  }
   engine::physics::RegisterComponents();
   engine::render::RegisterComponents();
   game::core::RegisterCoreComponents();
@@ -98,11 +113,22 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   engine::scene::GameObject* root = world_->CreateGameObject("GameManager");
   root->SetActive(false);
   auto* manager = root->AddComponent<game::flow::GameManager>();
-  manager->SetReferences({&gameConfig_, &services_, consent_.get(), nullptr, content_.get(), nullptr});
+  manager->SetReferences({&gameConfig_, &services_, consent_.get(), &saveDataManager_, content_.get(), nullptr});
   engine::scene::GameObject* remote = world_->CreateGameObject("RemoteVariables", root);
   remote->AddComponent<game::services::RemoteVariablesWaiter>()->SetRemoteConfig(services_.remoteConfig.get());
   root->SetActive(true);
   gameManager_ = manager;
+
+  if (options_.demo == "slice") {
+    SliceDemoController* demo = SliceDemo::Build(*world_);
+    sliceDemo_ = demo;
+    if (options_.headless && !script_) {
+      auto* camera = engine::render::Camera::Main(*world_);
+      script_ = std::make_unique<engine::input::ScriptedInputSource>(
+          SliceDemoController::DemoSwipes(camera ? camera->pixelWidth : 540, camera ? camera->pixelHeight : 960));
+      input_.AddSource(script_.get());
+    }
+  }
   startedAt_ = engine::time::MonotonicSeconds();
   return true;
 }
@@ -120,6 +146,12 @@ RunSummary& GameSession::FinishSummary() {
     for (const auto& stage : manager->startupStages()) summary_.stages.push_back({stage.name, stage.atSeconds});
   }
   summary_.errors = engine::core::Log::Errors();
+  if (SliceDemoController* demo = sliceDemo()) {
+    summary_.extra["demo"] = {{"name", "slice"},
+                              {"cuts", demo->cuts()},
+                              {"pieces", demo->pieceCount()},
+                              {"piecesThatFell", demo->piecesThatFell()}};
+  }
   return summary_;
 }
 

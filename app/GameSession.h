@@ -12,10 +12,13 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/content/ContentStore.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInputSource.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/World.h"
 #include "engine/time/Clock.h"
+#include "game/data/SaveDataManager.h"
 #include "game/data/configs/GameConfig.h"
 #include "sdk/Services.h"
 
@@ -25,6 +28,8 @@ class IUIStartup;
 }  // namespace game::flow
 
 namespace app {
+
+class SliceDemoController;
 
 class GameSession {
  public:
@@ -46,6 +51,9 @@ class GameSession {
   engine::audio::AudioSystem& audio() { return *audio_; }
   engine::anim::tween::TweenRunner& tweens() { return *tweens_; }
   engine::physics::PhysicsWorld& physics() { return *physics_; }
+  // Pointer and keys for this run; the window adds itself as a source, scripts add theirs.
+  engine::input::InputSystem& input() { return input_; }
+  SliceDemoController* sliceDemo() const;
   game::flow::GameManager* gameManager() const;
   const RunOptions& options() const { return options_; }
   RunSummary& summary() { return summary_; }
@@ -58,10 +66,14 @@ class GameSession {
   RunOptions options_;
   RunSummary summary_;
   game::data::GameConfig gameConfig_;
+  game::data::SaveDataManager saveDataManager_;
   sdk::Services services_;
   std::unique_ptr<game::flow::IUIStartup> consent_;
   std::unique_ptr<engine::scene::World> world_;
   std::unique_ptr<engine::loop::FrameLoop> loop_;
+  engine::input::InputSystem input_;
+  std::unique_ptr<engine::input::ScriptedInputSource> script_;
+  engine::scene::Ref<SliceDemoController> sliceDemo_;
   std::unique_ptr<engine::physics::PhysicsWorld> physics_;
   std::unique_ptr<engine::content::ContentStore> content_;
   engine::audio::SoundBank soundBank_;

@@ -18,6 +18,8 @@ struct RunOptions {
   int windowHeight = 960;
   std::string screenshotFile;  // write the last frame as PNG (window only)
   bool validate = false;       // check the content tree and exit
+  std::string demo;            // "slice": the cutting demo instead of the game's first scene extras
+  std::string inputScript;     // scripted pointer and key events that replace the device
 };
 
 }  // namespace app

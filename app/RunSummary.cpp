@@ -14,6 +14,7 @@ nlohmann::ordered_json RunSummary::ToJson() const {
   json["levels"] = nlohmann::ordered_json::array();
   for (const auto& level : levels) json["levels"].push_back(level);
   json["errors"] = errors;
+  for (auto it = extra.begin(); it != extra.end(); ++it) json[it.key()] = it.value();
   return json;
 }
 

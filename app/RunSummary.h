@@ -22,6 +22,7 @@ struct RunSummary {
   std::vector<Stage> stages;
   std::vector<nlohmann::ordered_json> levels;
   std::vector<std::string> errors;
+  nlohmann::ordered_json extra = nlohmann::ordered_json::object();  // run-specific sections ("demo")
 
   nlohmann::ordered_json ToJson() const;
   // Writes the summary; false with the reason when the file cannot be written.

@@ -52,12 +52,10 @@ int RunWindowed(const RunOptions& options, const WindowOptions& windowOptions) {
   if (!renderer.Initialize(error)) return Fail("start the renderer", error);
   engine::core::Log::Info("WindowRunner: OpenGL " + renderer.glVersion());
 
-  engine::input::InputSystem input;
-  input.AddSource(&window);
+  session.input().AddSource(&window);
   window.SetWorld(&session.world());
-  session.loop().AddSystem(&input);
   session.loop().AddSystem(&renderer);
-  if (windowOptions.testScene) TestScene::Build(session.world());
+  if (windowOptions.testScene && options.demo.empty()) TestScene::Build(session.world());
 
   // Without a frame limit a screenshot is taken of the frame drawn when the window closes... which
   // cannot be read back any more, so a screenshot run always has a limit.
@@ -86,7 +84,7 @@ int RunWindowed(const RunOptions& options, const WindowOptions& windowOptions) {
     }
   }
   session.loop().RemoveSystem(&renderer);
-  session.loop().RemoveSystem(&input);
+  session.input().RemoveSource(&window);
   window.SetWorld(nullptr);
   if (!windowOptions.screenshotFile.empty() && !renderer.screenshotWritten()) {
     return Fail("write the screenshot", windowOptions.screenshotFile + " was not written (the window closed early?)");

@@ -1,10 +1,12 @@
 // 300 convex halves tumbling onto a triangle-mesh level: one step of our PhysicsWorld against raw
-// Bullet stepping the same bodies (our overhead; goal under 10%), the same pile once settled (goal:
-// under a tenth of the tumbling step), and raycasts against the pile. Ratios are printed at the end.
+// Bullet set up exactly as our world sets it up (our overhead; goal under 10%), the same pile once
+// settled (goal: under a tenth of the tumbling step), and raycasts against the pile. A table of ratios
+// follows the benchmarks, then a check that both worlds run the same simulation bit for bit.
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -12,8 +14,12 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "engine/physics/CollisionMatrix.h"
 #include "engine/physics/ConvexHullBuilder.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsMaterial.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/World.h"
@@ -125,7 +131,18 @@ struct OurScene {
   }
 };
 
-// --- raw Bullet: the same shapes, poses, masses and damping, stepped directly ---------------------
+// --- raw Bullet: a copy of what PhysicsWorld builds in Bullet, stepped directly ---------------------
+//
+// Every value Bullet sees is the one our world gives it, taken from the same sources (the component
+// defaults, the layer table, ConvexHullBuilder), and every shape is built in the same order of calls:
+// the hull's box is computed after its margin is set (ours re-scales the shape once, which recomputes
+// it), the level keeps three floats per vertex, level and halves sit in layer 0 with its mask. What is
+// left out is what our world adds around Bullet: the pair filter, the material callback, transform
+// sync and events. The callback gives every contact the combined friction and bounciness of the two
+// materials; here the objects carry square roots of those, so Bullet's product gives the same values.
+
+// Bullet's damping for a per-second drag, as Rigidbody converts it.
+float DampingOf(float drag) { return std::clamp(1.0f - std::exp(-std::max(drag, 0.0f)), 0.0f, 1.0f); }
 
 struct RawScene {
   btDefaultCollisionConfiguration configuration;
@@ -134,29 +151,55 @@ struct RawScene {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   std::shared_ptr<mesh::Mesh> levelMesh = LevelMesh();
-  btTriangleMesh triangles;
+  btTriangleMesh triangles{true, false};
   std::unique_ptr<btBvhTriangleMeshShape> levelShape;
   std::unique_ptr<btCollisionObject> level;
   std::vector<std::unique_ptr<btConvexHullShape>> shapes;
   std::vector<std::unique_ptr<btRigidBody>> bodies;
+  std::vector<size_t> hullPoints;  // per body, to compare with ours
 
   RawScene() {
+    const physics::PhysicsMaterial material;  // what every collider here uses
+    const physics::Rigidbody defaults;        // mass and drags of the halves
+    const physics::CollisionMatrix matrix;    // layer 0 for everything
+    const int group = 1, mask = static_cast<int>(matrix.CollisionMask(0));
+    const float friction = physics::PhysicsMaterial::Combine(material.dynamicFriction, material.frictionCombine,
+                                                             material.dynamicFriction, material.frictionCombine);
+    const float bounce = physics::PhysicsMaterial::Combine(material.bounciness, material.bounceCombine, material.bounciness,
+                                                           material.bounceCombine);
+    const float objectFriction = std::sqrt(friction), objectRestitution = std::sqrt(bounce);
+
     world.setGravity(btVector3(0, -9.81f, 0));
     world.setForceUpdateAllAabbs(false);
     const auto& p = levelMesh->positions;
-    const auto& idx = levelMesh->submeshes[0];
-    for (size_t i = 0; i < idx.size(); i += 3) {
-      triangles.addTriangle(btVector3(p[idx[i]].x, p[idx[i]].y, p[idx[i]].z),
-                            btVector3(p[idx[i + 1]].x, p[idx[i + 1]].y, p[idx[i + 1]].z),
-                            btVector3(p[idx[i + 2]].x, p[idx[i + 2]].y, p[idx[i + 2]].z));
+    for (const auto& idx : levelMesh->submeshes) {
+      for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+        triangles.addTriangle(btVector3(p[idx[i]].x, p[idx[i]].y, p[idx[i]].z),
+                              btVector3(p[idx[i + 1]].x, p[idx[i + 1]].y, p[idx[i + 1]].z),
+                              btVector3(p[idx[i + 2]].x, p[idx[i + 2]].y, p[idx[i + 2]].z), false);
+      }
     }
     levelShape = std::make_unique<btBvhTriangleMeshShape>(&triangles, true);
+    levelShape->setLocalScaling(btVector3(1, 1, 1));
     level = std::make_unique<btCollisionObject>();
     level->setCollisionShape(levelShape.get());
-    level->setFriction(0.7746f);  // sqrt(0.6): Bullet multiplies the two frictions
-    level->forceActivationState(ISLAND_SLEEPING);  // as Bullet does for static rigid bodies
-    world.addCollisionObject(level.get());
+    level->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    level->setWorldTransform(btTransform::getIdentity());
+    level->setFriction(objectFriction);
+    level->setRestitution(objectRestitution);
+    level->forceActivationState(ISLAND_SLEEPING);  // statics sleep, as ours do
+    world.addCollisionObject(level.get(), group, mask);
+
+    const float mass = std::max(defaults.mass(), 1e-4f);
+    // The poses as our halves' Transforms hold them (children of the level object): the world
+    // rotation comes back renormalised, which moves its last bits.
+    scene::World poses;
+    scene::GameObject* parent = poses.CreateGameObject("Level");
     for (const Spawn& s : MakeSpawns()) {
+      scene::Transform& t = poses.CreateGameObject("Half", parent)->transform();
+      t.SetPositionAndRotation(s.position, s.rotation);
+      const glm::vec3 position = t.position();
+      const glm::quat rotation = t.rotation();
       auto hull = physics::ConvexHullBuilder::Build(s.mesh->positions);
       glm::vec3 centre(0.0f), lo(1e30f), hi(-1e30f);
       for (auto& q : hull.points) centre += q;
@@ -170,17 +213,24 @@ struct RawScene {
       shape->recalcLocalAabb();
       const glm::vec3 size = hi - lo;
       shape->setMargin(std::clamp(0.1f * std::min({size.x, size.y, size.z}), 0.001f, 0.02f));
+      shape->setLocalScaling(btVector3(1, 1, 1));  // recomputes the box with the final margin
+      hullPoints.push_back(hull.points.size());
+
       btVector3 inertia;
-      shape->calculateLocalInertia(1.0f, inertia);
-      const glm::vec3 origin = s.position + s.rotation * centre;
-      btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shape.get(), inertia);
-      info.m_startWorldTransform = btTransform(btQuaternion(s.rotation.x, s.rotation.y, s.rotation.z, s.rotation.w),
+      shape->calculateLocalInertia(mass, inertia);
+      const glm::vec3 origin = position + rotation * centre;
+      btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape.get(), inertia);
+      info.m_startWorldTransform = btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w),
                                                btVector3(origin.x, origin.y, origin.z));
+      info.m_linearDamping = DampingOf(defaults.drag());
+      info.m_angularDamping = DampingOf(defaults.angularDrag());
+      info.m_friction = objectFriction;
+      info.m_restitution = objectRestitution;
+      info.m_linearSleepingThreshold = physics::PhysicsWorld::kSleepLinearSpeed;
+      info.m_angularSleepingThreshold = physics::PhysicsWorld::kSleepAngularSpeed;
       auto body = std::make_unique<btRigidBody>(info);
-      body->setFriction(0.7746f);
-      body->setDamping(0.0f, 1.0f - std::exp(-0.05f));
-      body->setSleepingThresholds(physics::PhysicsWorld::kSleepLinearSpeed, physics::PhysicsWorld::kSleepAngularSpeed);
-      world.addRigidBody(body.get());
+      world.addRigidBody(body.get(), group, mask);
+      body->activate(true);
       shapes.push_back(std::move(shape));
       bodies.push_back(std::move(body));
     }
@@ -212,6 +262,7 @@ void Tumbling(benchmark::State& state) {
     ++step;
   }
   state.counters["bodies"] = kBodies;
+  state.counters["awake"] = scene ? scene->Awake() : 0;
 }
 
 template <class Scene>
@@ -233,6 +284,7 @@ void RaycastOurs(benchmark::State& state) {
     ++i;
   }
   state.counters["hitRate"] = benchmark::Counter(hits, benchmark::Counter::kAvgIterations);
+  state.counters["awake"] = scene.Awake();
 }
 
 void RaycastRaw(benchmark::State& state) {
@@ -247,6 +299,7 @@ void RaycastRaw(benchmark::State& state) {
     ++i;
   }
   state.counters["hitRate"] = benchmark::Counter(hits, benchmark::Counter::kAvgIterations);
+  state.counters["awake"] = scene.Awake();
 }
 
 BENCHMARK(Tumbling<OurScene>)->Name("Tumbling/Ours")->Unit(benchmark::kMicrosecond)->Iterations(kTumbleSteps * 5);
@@ -256,34 +309,133 @@ BENCHMARK(Settled<RawScene>)->Name("Settled/RawBullet")->Unit(benchmark::kMicros
 BENCHMARK(RaycastOurs)->Name("Raycast/Ours")->Unit(benchmark::kNanosecond);
 BENCHMARK(RaycastRaw)->Name("Raycast/RawBullet")->Unit(benchmark::kNanosecond);
 
-// Keeps each run's time per iteration so the ratios can be printed after the table.
+// Keeps each run's time per iteration and its awake count so the table can be printed after.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
-  std::map<std::string, double> seconds;
+  RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+  struct Result {
+    double seconds = 0.0;
+    double awake = -1.0;
+  };
+  std::map<std::string, Result> results;  // by the name before the first '/' option ("Tumbling/Ours")
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.iterations > 0) seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+      if (run.iterations <= 0 || run.run_type != Run::RT_Iteration) continue;
+      std::string name = run.run_name.function_name;
+      Result& r = results[name];
+      r.seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+      if (auto it = run.counters.find("awake"); it != run.counters.end()) r.awake = it->second.value;
     }
     ConsoleReporter::ReportRuns(runs);
   }
+  const Result* Find(const std::string& name) const {
+    auto it = results.find(name);
+    return it == results.end() ? nullptr : &it->second;
+  }
 };
+
+std::string FormatTime(double seconds) {
+  char text[32];
+  if (seconds >= 1e-3) {
+    std::snprintf(text, sizeof text, "%.3f ms", seconds * 1e3);
+  } else if (seconds >= 1e-6) {
+    std::snprintf(text, sizeof text, "%.1f us", seconds * 1e6);
+  } else {
+    std::snprintf(text, sizeof text, "%.0f ns", seconds * 1e9);
+  }
+  return text;
+}
+
+std::string FormatAwake(const RatioReporter::Result* r) {
+  return r && r->awake >= 0.0 ? std::to_string(static_cast<int>(r->awake)) : "-";
+}
+
+// Steps both scenes side by side and compares every body's pose and velocities bit for bit: a peer
+// that copies our Bullet setup runs exactly the same simulation.
+void CheckPeer() {
+  OurScene ours;
+  RawScene raw;
+  btDiscreteDynamicsWorld& a = ours.physics->bulletWorld();
+  btDiscreteDynamicsWorld& b = raw.world;
+  auto same = [](const btVector3& x, const btVector3& y) { return x.x() == y.x() && x.y() == y.y() && x.z() == y.z(); };
+  int firstDiff = -1, differing = 0;
+  if (a.getNumCollisionObjects() != b.getNumCollisionObjects()) firstDiff = 0;
+  for (int step = 1; step <= kSettleSteps && firstDiff < 0; ++step) {
+    ours.Step();
+    raw.Step();
+    for (int i = 0; i < a.getNumCollisionObjects(); ++i) {
+      const btRigidBody* x = btRigidBody::upcast(a.getCollisionObjectArray()[i]);
+      const btRigidBody* y = btRigidBody::upcast(b.getCollisionObjectArray()[i]);
+      if (!x || !y) {
+        if (x != y) ++differing;
+        continue;
+      }
+      const btTransform &px = x->getWorldTransform(), &py = y->getWorldTransform();
+      const bool equal = same(px.getOrigin(), py.getOrigin()) && same(px.getBasis()[0], py.getBasis()[0]) &&
+                         same(px.getBasis()[1], py.getBasis()[1]) && same(px.getBasis()[2], py.getBasis()[2]) &&
+                         same(x->getLinearVelocity(), y->getLinearVelocity()) &&
+                         same(x->getAngularVelocity(), y->getAngularVelocity()) &&
+                         x->getActivationState() == y->getActivationState();
+      if (!equal) ++differing;
+    }
+    if (differing > 0) firstDiff = step;
+  }
+  if (firstDiff < 0) {
+    std::printf("Peer check: both worlds identical bit for bit over %d steps (%.0f s); awake at the end ours %d, raw %d.\n",
+                kSettleSteps, kSettleSteps * kStep, ours.Awake(), raw.Awake());
+  } else {
+    std::printf("Peer check: FAILED: the worlds differ from step %d (%d bodies); awake ours %d, raw %d.\n", firstDiff,
+                differing, ours.Awake(), raw.Awake());
+  }
+}
+
+void PrintTable(const RatioReporter& reporter) {
+  const auto* tumbleOurs = reporter.Find("Tumbling/Ours");
+  const auto* tumbleRaw = reporter.Find("Tumbling/RawBullet");
+  const auto* settledOurs = reporter.Find("Settled/Ours");
+  const auto* settledRaw = reporter.Find("Settled/RawBullet");
+  const auto* rayOurs = reporter.Find("Raycast/Ours");
+  const auto* rayRaw = reporter.Find("Raycast/RawBullet");
+  auto row = [](const char* what, const RatioReporter::Result* a, const char* aName, const RatioReporter::Result* b,
+                const char* bName) {
+    if (!a || !b || b->seconds <= 0.0) return;
+    std::printf("  %-34s %8.3f   %-9s %11s  awake %-4s %-9s %11s  awake %s\n", what, a->seconds / b->seconds, aName,
+                FormatTime(a->seconds).c_str(), FormatAwake(a).c_str(), bName, FormatTime(b->seconds).c_str(),
+                FormatAwake(b).c_str());
+  };
+  std::printf("\nRatios (time per iteration; awake = bodies awake at the end of the run, of %d):\n", kBodies);
+  row("tumbling step, ours / raw", tumbleOurs, "ours", tumbleRaw, "raw");
+  row("settled / tumbling step, ours", settledOurs, "settled", tumbleOurs, "tumbling");
+  row("settled / tumbling step, raw", settledRaw, "settled", tumbleRaw, "tumbling");
+  row("settled step, ours / raw", settledOurs, "ours", settledRaw, "raw");
+  row("raycast, ours / raw", rayOurs, "ours", rayRaw, "raw");
+
+  std::printf("\nGoals:\n");
+  if (tumbleOurs && tumbleRaw && tumbleRaw->seconds > 0.0) {
+    const double overhead = tumbleOurs->seconds / tumbleRaw->seconds - 1.0;
+    std::printf("  our overhead over raw Bullet (tumbling step) under 10%%: %+.1f%%  -> %s\n", overhead * 100.0,
+                overhead < 0.10 ? "holds" : "DOES NOT HOLD");
+  }
+  if (settledOurs && tumbleOurs && tumbleOurs->seconds > 0.0) {
+    const double r = settledOurs->seconds / tumbleOurs->seconds;
+    std::printf("  settled pile under a tenth of the tumbling one (ours):  %.3f  -> %s\n", r, r < 0.1 ? "holds" : "DOES NOT HOLD");
+  }
+  if (settledRaw && tumbleRaw && tumbleRaw->seconds > 0.0) {
+    const double r = settledRaw->seconds / tumbleRaw->seconds;
+    std::printf("  (the same for raw Bullet:                               %.3f)\n", r);
+  }
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto ratio = [&](const char* a, const char* b) {
-    auto ia = reporter.seconds.find(a), ib = reporter.seconds.find(b);
-    if (ia == reporter.seconds.end() || ib == reporter.seconds.end() || ib->second <= 0.0) return;
-    std::printf("%-40s %.3f\n", (std::string(a) + " / " + b).c_str(), ia->second / ib->second);
-  };
-  std::printf("\nRatios (time per iteration):\n");
-  ratio("Tumbling/Ours/iterations:300", "Tumbling/RawBullet/iterations:300");
-  ratio("Settled/Ours", "Settled/RawBullet");
-  ratio("Settled/Ours", "Tumbling/Ours/iterations:300");
-  ratio("Raycast/Ours", "Raycast/RawBullet");
+  PrintTable(reporter);
+  std::printf("\n");
+  CheckPeer();
   benchmark::Shutdown();
   return 0;
 }

@@ -40,6 +40,8 @@ const data::GameConfig& GameManager::Data() {
   return s_instance && s_instance->refs_.gameConfig ? *s_instance->refs_.gameConfig : DefaultConfig();
 }
 
+data::SaveDataManager* GameManager::SaveDataManager() { return s_instance ? s_instance->refs_.saveDataManager : nullptr; }
+
 void GameManager::ResetStaticsForTests() {
   s_instance = nullptr;
   s_isFacebookInitialized = false;
@@ -67,6 +69,14 @@ void GameManager::Awake() {
   gameObject().SetPersistent(true);
   engine::platform::Application::SetTargetFrameRate(60);
   if (auto* tweens = engine::anim::tween::TweenRunner::Current()) tweens->Init();
+
+  if (data::SaveDataManager* save = refs_.saveDataManager) {
+    save->SetReferences({refs_.gameConfig, nullptr});
+    save->Create();
+    save->Load();
+  } else {
+    Log::Error("GameManager: Awake: no save data manager set; progress will not be kept");
+  }
 
   for (uint32_t id : ListenedEvents()) EventManager::AddListener(this, id);
   registered_ = true;
@@ -194,7 +204,7 @@ void GameManager::OnFirebaseChecked(sdk::firebase::DependencyStatus status) {
 void GameManager::Vibrate(sdk::haptics::HapticType hapticType) {
   GameManager* manager = s_instance;
   if (!manager || !manager->refs_.services || !manager->refs_.services->haptics) return;
-  if (manager->refs_.settings && !manager->refs_.settings->IsVibrationOn()) return;
+  if (manager->refs_.saveDataManager && !manager->refs_.saveDataManager->IsVibrationOn()) return;
   double now = engine::time::Time::unscaledTime();
   if (now - s_timeLastVibration > Data().m_vibrationCooldown) {
     manager->refs_.services->haptics->Play(hapticType);
@@ -209,12 +219,19 @@ void GameManager::OnEvent(const EventPtr& baseEvent) {
       _remoteVariablesReceived = true;
       break;
     case SkinUnlockedEvent::ID: {
-      bool vibrationOn = !refs_.settings || refs_.settings->IsVibrationOn();
+      bool vibrationOn = !refs_.saveDataManager || refs_.saveDataManager->IsVibrationOn();
       if (vibrationOn && refs_.services && refs_.services->haptics) {
         refs_.services->haptics->Play(Data().m_vibrationSkinUnlocked);  // no cooldown for unlocks
       }
       break;
     }
+    case LevelCompletedEvent::ID:
+      // Counting the level moves the saved level index on to the next level.
+      if (data::SaveDataManager* save = refs_.saveDataManager) {
+        ++save->Data().m_levelCount;
+        save->Save();
+      }
+      break;
     default:
       break;
   }

@@ -12,6 +12,7 @@
 #include "engine/task/Task.h"
 #include "game/core/EventManager.h"
 #include "game/data/ISettings.h"
+#include "game/data/SaveDataManager.h"
 #include "game/data/configs/GameConfig.h"
 #include "game/flow/IUIStartup.h"
 #include "game/flow/PlayerFactory.h"
@@ -29,7 +30,7 @@ class GameManager : public engine::scene::Component, public core::IEventListener
     const data::GameConfig* gameConfig = nullptr;
     sdk::Services* services = nullptr;
     IUIStartup* uiStartup = nullptr;
-    const data::ISettings* settings = nullptr;
+    data::SaveDataManager* saveDataManager = nullptr;  // owner of the save file
     engine::content::ContentStore* content = nullptr;
     engine::scene::GameObject* cameraStartup = nullptr;
   };
@@ -37,6 +38,8 @@ class GameManager : public engine::scene::Component, public core::IEventListener
 
   static GameManager* Instance();
   static const data::GameConfig& Data();
+  // The save data manager of the running game; null before the game manager woke.
+  static data::SaveDataManager* SaveDataManager();
   // Haptic feedback, dropped (not delayed) within m_vibrationCooldown unscaled seconds of the last one.
   static void Vibrate(sdk::haptics::HapticType hapticType);
 

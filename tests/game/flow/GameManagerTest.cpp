@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/task/BackgroundWork.h"
 #include "engine/task/MainThreadDispatcher.h"
 #include "game/core/EventManager.h"
@@ -33,18 +34,13 @@ struct LateConsent : sdk::consent::IConsentPlatform {
   }
 };
 
-struct AlwaysVibrate : game::data::ISettings {
-  bool vibration = true;
-  bool IsSfxOn() const override { return true; }
-  bool IsMusicOn() const override { return true; }
-  bool IsVibrationOn() const override { return vibration; }
-};
-
 class GameManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     EventManager::ResetForTests();
     GameManager::ResetStaticsForTests();
+    dataDir = std::filesystem::temp_directory_path() / ("hewn-gm-" + std::to_string(::getpid()));
+    engine::platform::Application::SetPersistentDataPath(dataDir);
     services = sdk::MakeImmediateServices();
     services.cloud->Initialize();
     driver.loop().AddSystem(&engine::task::MainThreadDispatcher::Shared());
@@ -54,13 +50,14 @@ class GameManagerTest : public ::testing::Test {
     engine::task::MainThreadDispatcher::Shared().Drain();
     EventManager::ResetForTests();
     GameManager::ResetStaticsForTests();
+    std::filesystem::remove_all(dataDir);
   }
 
   GameManager* Create(game::flow::IUIStartup* ui, bool withRemoteVariables = true) {
     engine::scene::GameObject* root = driver.world().CreateGameObject("GameManager");
     root->SetActive(false);
     auto* manager = root->AddComponent<GameManager>();
-    manager->SetReferences({&config, &services, ui, &settings, nullptr, nullptr});
+    manager->SetReferences({&config, &services, ui, &save, nullptr, nullptr});
     if (withRemoteVariables) {
       driver.world()
           .CreateGameObject("RemoteVariables", root)
@@ -84,9 +81,10 @@ class GameManagerTest : public ::testing::Test {
     return names;
   }
 
+  std::filesystem::path dataDir;
   testing_support::FrameDriver driver;
   game::data::GameConfig config;
-  AlwaysVibrate settings;
+  game::data::SaveDataManager save;
   sdk::Services services;
 };
 
@@ -166,10 +164,23 @@ TEST_F(GameManagerTest, VibrationsWithinTheCooldownAreDropped) {
   driver.Frames(2);  // 0.15 s after the first
   GameManager::Vibrate(HapticType::MediumImpact);
   EXPECT_EQ(haptics.played(), (std::vector<HapticType>{HapticType::LightImpact, HapticType::MediumImpact}));
-  settings.vibration = false;
+  save.Data().m_settings.vibration = false;
   driver.Frames(10);
   GameManager::Vibrate(HapticType::LightImpact);
   EXPECT_EQ(haptics.played().size(), 2u);
+}
+
+TEST_F(GameManagerTest, ACompletedLevelIsCountedAndSaved) {
+  game::services::ConsentStartup consent(*services.consent);
+  Create(&consent);
+  EXPECT_EQ(save.Data().m_levelCount, 0);
+  EventManager::QueueEvent(std::make_shared<game::core::LevelCompletedEvent>());
+  driver.Frame();
+  EXPECT_EQ(save.Data().m_levelCount, 1);
+  game::data::SaveDataManager reloaded;
+  reloaded.Create();
+  reloaded.Load();
+  EXPECT_EQ(reloaded.Data().m_levelCount, 1);
 }
 
 TEST_F(GameManagerTest, SkinUnlocksVibrateAtOnceWithoutCooldown) {

@@ -1,0 +1,329 @@
+// Slicer benchmarks. Every case cuts the same closed mesh with the same plane in our slicer and in
+// CGAL (capped clip of both sides, split, and the plane slicer, whose loop count is the reference
+// for ours), and copies the mesh's buffers once as the floor any slicer pays. After the runs one
+// table of ratios is printed; goals are checked there.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Polygon_mesh_processing/clip.h>
+#include <CGAL/Polygon_mesh_slicer.h>
+#include <CGAL/Surface_mesh.h>
+
+#include "engine/core/Log.h"
+#include "engine/mesh/ConvexHull.h"
+#include "engine/mesh/MeshSlicer.h"
+#include "engine/mesh/TestShapes.h"
+
+namespace {
+
+using engine::mesh::ConvexHull;
+using engine::mesh::Mesh;
+using engine::mesh::MeshSlicer;
+using engine::mesh::TestShapes;
+using K = CGAL::Exact_predicates_inexact_constructions_kernel;
+using SurfaceMesh = CGAL::Surface_mesh<K::Point_3>;
+namespace PMP = CGAL::Polygon_mesh_processing;
+
+struct Plane {
+  glm::vec3 point, normal;
+};
+
+struct Case {
+  std::string name;
+  Mesh mesh;
+  std::vector<Plane> planes;  // one, or a sequence of successive cuts (each cuts the last lower half)
+  bool crossesInterior = true;
+  SurfaceMesh cgal;
+};
+
+// CGAL wants one vertex per position; our meshes split vertices at seams and hard edges.
+SurfaceMesh ToSurfaceMesh(const Mesh& mesh) {
+  SurfaceMesh out;
+  std::map<std::tuple<float, float, float>, SurfaceMesh::Vertex_index> ids;
+  std::vector<SurfaceMesh::Vertex_index> vertexOf;
+  for (const glm::vec3& p : mesh.positions) {
+    auto it = ids.find({p.x, p.y, p.z});
+    if (it == ids.end()) it = ids.emplace(std::tuple{p.x, p.y, p.z}, out.add_vertex(K::Point_3(p.x, p.y, p.z))).first;
+    vertexOf.push_back(it->second);
+  }
+  for (const auto& indices : mesh.submeshes) {
+    for (size_t k = 0; k + 2 < indices.size(); k += 3) {
+      auto a = vertexOf[indices[k]], b = vertexOf[indices[k + 1]], c = vertexOf[indices[k + 2]];
+      if (a != b && b != c && a != c) out.add_face(a, b, c);
+    }
+  }
+  return out;
+}
+
+K::Plane_3 ToCgal(const Plane& p) {
+  return K::Plane_3(K::Point_3(p.point.x, p.point.y, p.point.z), K::Vector_3(p.normal.x, p.normal.y, p.normal.z));
+}
+
+std::vector<Case>& Cases() {
+  static std::vector<Case> cases = [] {
+    std::vector<Case> list;
+    auto add = [&](std::string name, Mesh mesh, std::vector<Plane> planes, bool interior = true) {
+      list.push_back({std::move(name), std::move(mesh), std::move(planes), interior, {}});
+    };
+    const Plane oblique{{0.05f, 0.1f, -0.03f}, {0.3f, 1.0f, 0.2f}};
+    add("sphere_2k", TestShapes::UvSphere(32, 32), {oblique});
+    add("sphere_25k", TestShapes::UvSphere(112, 112), {oblique});
+    add("sphere_250k", TestShapes::UvSphere(354, 354), {oblique});
+    Mesh ring = TestShapes::UvSphere(112, 112);
+    float ringY = ring.positions[40 * 113].y;  // every vertex of ring 40 lies in this plane
+    add("sphere_25k_ring", std::move(ring), {{{0, ringY, 0}, {0, 1, 0}}});
+    add("cube_vertex", TestShapes::Box(), {{{1, 1, 1}, {1, 2, -4}}});
+    add("cube_edge", TestShapes::Box(), {{{1, 1, 0}, {1, -0.5f, 0}}});
+    add("cube_face", TestShapes::Box(), {{{1, 0, 0}, {1, 0, 0}}}, false);
+    add("character_1k", TestShapes::Character(), {{{0, 1.1f, 0}, {0.1f, 1, 0.05f}}});
+    add("torus_20k", TestShapes::Torus(100, 100), {{{0, 0.05f, 0}, {0.02f, 1, 0}}});
+    add("torus_200k", TestShapes::Torus(316, 316), {{{0.01f, 0, 0}, {1, 0.05f, 0.02f}}});
+    add("star_prism", TestShapes::StarPrism(), {{{0, 0.5f, 0}, {0.1f, 1, 0.05f}}});
+    add("c_extrusion", TestShapes::CExtrusion(), {{{0.2f, 0.25f, 0}, {1, 0.2f, 0}}});
+    // 16 successive cuts of one object, each through the current piece near its centre.
+    {
+      Mesh piece = TestShapes::UvSphere(64, 64);
+      Mesh original = piece;
+      std::vector<Plane> planes;
+      uint32_t seed = 7;
+      auto random = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / float(1 << 24) * 2.0f - 1.0f;
+      };
+      while (planes.size() < 16) {
+        engine::mesh::Bounds b = piece.bounds();
+        Plane p{b.center + glm::vec3(random(), random(), random()) * b.extents * 0.2f,
+                glm::normalize(glm::vec3(random(), random(), random()))};
+        auto hull = MeshSlicer::Slice(piece, p.point, p.normal);
+        if (!hull) continue;
+        planes.push_back(p);
+        piece = *hull->Lower();
+      }
+      add("successive_16", std::move(original), planes);
+    }
+    for (Case& c : list) c.cgal = ToSurfaceMesh(c.mesh);
+    return list;
+  }();
+  return cases;
+}
+
+struct Result {
+  double ms = 0;
+  double outVertices = 0, outTriangles = 0, loops = 0;
+};
+std::map<std::string, Result> g_results;  // "peer/case" -> last run's counters
+
+void Record(benchmark::State& state, const std::string& key, double vertices, double triangles, double loops) {
+  state.counters["out_verts"] = vertices;
+  state.counters["out_tris"] = triangles;
+  state.counters["loops"] = loops;
+  g_results[key] = {0, vertices, triangles, loops};
+}
+
+void BM_Hewn(benchmark::State& state, size_t index) {
+  Case& c = Cases()[index];
+  double vertices = 0, triangles = 0, loops = 0;
+  for (auto _ : state) {
+    Mesh current;
+    const Mesh* input = &c.mesh;
+    vertices = triangles = loops = 0;
+    for (const Plane& p : c.planes) {
+      auto hull = MeshSlicer::Slice(*input, p.point, p.normal);
+      if (!hull) break;
+      vertices += double(hull->Lower()->vertexCount() + hull->Upper()->vertexCount());
+      triangles += double(hull->Lower()->triangleCount() + hull->Upper()->triangleCount());
+      loops += hull->GetStats().loops;
+      benchmark::DoNotOptimize(hull->Upper()->positions.data());
+      if (c.planes.size() > 1) {
+        current = std::move(*hull->Lower());
+        input = &current;
+      }
+    }
+  }
+  Record(state, "hewn/" + c.name, vertices, triangles, loops);
+}
+
+void BM_Copy(benchmark::State& state, size_t index) {
+  Case& c = Cases()[index];
+  for (auto _ : state) {
+    Mesh copy;
+    copy.positions = c.mesh.positions;
+    copy.normals = c.mesh.normals;
+    copy.uvs = c.mesh.uvs;
+    copy.colors = c.mesh.colors;
+    copy.submeshes = c.mesh.submeshes;
+    benchmark::DoNotOptimize(copy.positions.data());
+    benchmark::DoNotOptimize(copy.submeshes.data());
+  }
+  Record(state, "copy/" + c.name, double(c.mesh.vertexCount()), double(c.mesh.triangleCount()), 0);
+}
+
+void BM_CgalClipCapped(benchmark::State& state, size_t index) {
+  Case& c = Cases()[index];
+  double vertices = 0, triangles = 0;
+  for (auto _ : state) {
+    SurfaceMesh lower = c.cgal;
+    vertices = triangles = 0;
+    for (const Plane& p : c.planes) {
+      SurfaceMesh upper = lower;
+      PMP::clip(lower, ToCgal(p), CGAL::parameters::clip_volume(true));
+      PMP::clip(upper, ToCgal({p.point, -p.normal}), CGAL::parameters::clip_volume(true));
+      vertices += double(lower.number_of_vertices() + upper.number_of_vertices());
+      triangles += double(lower.number_of_faces() + upper.number_of_faces());
+    }
+    benchmark::DoNotOptimize(lower.number_of_faces());
+  }
+  Record(state, "cgal_clip/" + c.name, vertices, triangles, 0);
+}
+
+void BM_CgalSplit(benchmark::State& state, size_t index) {
+  Case& c = Cases()[index];
+  double vertices = 0, triangles = 0;
+  for (auto _ : state) {
+    SurfaceMesh mesh = c.cgal;
+    vertices = triangles = 0;
+    for (const Plane& p : c.planes) {
+      // Successive cuts keep splitting the whole (uncapped) result; one split per plane.
+      PMP::split(mesh, ToCgal(p));
+    }
+    vertices = double(mesh.number_of_vertices());
+    triangles = double(mesh.number_of_faces());
+    benchmark::DoNotOptimize(mesh.number_of_faces());
+  }
+  Record(state, "cgal_split/" + c.name, vertices, triangles, 0);
+}
+
+void BM_CgalSlicer(benchmark::State& state, size_t index) {
+  Case& c = Cases()[index];
+  double loops = 0;
+  // For successive cuts the reference loops are those of each cut of the lower piece.
+  std::vector<SurfaceMesh> pieces{c.cgal};
+  for (size_t i = 0; i + 1 < c.planes.size(); ++i) {
+    SurfaceMesh next = pieces.back();
+    PMP::clip(next, ToCgal(c.planes[i]), CGAL::parameters::clip_volume(true));
+    pieces.push_back(std::move(next));
+  }
+  for (auto _ : state) {
+    loops = 0;
+    for (size_t i = 0; i < c.planes.size(); ++i) {
+      CGAL::Polygon_mesh_slicer<SurfaceMesh, K> slicer(pieces[i]);
+      std::vector<std::vector<K::Point_3>> polylines;
+      slicer(ToCgal(c.planes[i]), std::back_inserter(polylines));
+      for (const auto& line : polylines) loops += line.size() > 2 && line.front() == line.back();
+    }
+  }
+  Record(state, "cgal_slicer/" + c.name, 0, 0, loops);
+}
+
+void BM_EndToEnd(benchmark::State& state, int stage) {
+  static Mesh object = [] {
+    Mesh m = TestShapes::UvSphere(50, 51);  // 5000 triangles
+    TestShapes::SplitIntoBands(m, 3);
+    return m;
+  }();
+  MeshSlicer::Options options;
+  options.cap = stage >= 1;
+  for (auto _ : state) {
+    auto hull = MeshSlicer::Slice(object, {0.05f, 0.1f, 0}, {0.3f, 1, 0.2f}, options);
+    if (stage >= 2) {
+      ConvexHull a = ConvexHull::Build(*hull->Lower()), b = ConvexHull::Build(*hull->Upper());
+      benchmark::DoNotOptimize(a.Points().data());
+      benchmark::DoNotOptimize(b.Points().data());
+    }
+    benchmark::DoNotOptimize(hull->Lower()->positions.data());
+  }
+  const char* names[] = {"slice", "slice_cap", "slice_cap_hull"};
+  Record(state, std::string("e2e/") + names[stage], 0, double(object.triangleCount()), 0);
+}
+
+// Keeps the median real time of each repeated benchmark for the ratio table.
+class MedianCollector : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      double toMs = run.time_unit == benchmark::kMillisecond ? 1.0 : run.time_unit == benchmark::kMicrosecond ? 1e-3 : 1e-6;
+      bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      // Without repetitions there is no median: the single run stands in for it.
+      if (median || (run.run_type == Run::RT_Iteration && run.repetitions <= 1)) {
+        medians[run.run_name.function_name] = run.GetAdjustedRealTime() * toMs;
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> medians;  // benchmark name -> median ms
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  engine::core::Log::SetMinimumLevel(engine::core::LogLevel::Error);
+  for (size_t i = 0; i < Cases().size(); ++i) {
+    const Case& c = Cases()[i];
+    bool big = c.mesh.triangleCount() > 100000;
+    benchmark::RegisterBenchmark(("hewn/" + c.name).c_str(), BM_Hewn, i)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("copy/" + c.name).c_str(), BM_Copy, i)->Unit(benchmark::kMillisecond);
+    auto* clip = benchmark::RegisterBenchmark(("cgal_clip/" + c.name).c_str(), BM_CgalClipCapped, i)->Unit(benchmark::kMillisecond);
+    auto* split = benchmark::RegisterBenchmark(("cgal_split/" + c.name).c_str(), BM_CgalSplit, i)->Unit(benchmark::kMillisecond);
+    auto* slicer = benchmark::RegisterBenchmark(("cgal_slicer/" + c.name).c_str(), BM_CgalSlicer, i)->Unit(benchmark::kMillisecond);
+    if (big) {
+      for (auto* b : {clip, split, slicer}) b->Iterations(1);
+    }
+  }
+  for (int stage = 0; stage < 3; ++stage) {
+    const char* names[] = {"e2e/slice", "e2e/slice_cap", "e2e/slice_cap_hull"};
+    benchmark::RegisterBenchmark(names[stage], BM_EndToEnd, stage)->Unit(benchmark::kMillisecond);
+  }
+  std::vector<char*> args(argv, argv + argc);
+  std::string reps = "--benchmark_repetitions=5", agg = "--benchmark_report_aggregates_only=true";
+  bool hasReps = false;
+  for (int i = 1; i < argc; ++i) hasReps |= std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
+  if (!hasReps) {
+    args.push_back(reps.data());
+    args.push_back(agg.data());
+  }
+  int count = int(args.size());
+  benchmark::Initialize(&count, args.data());
+  MedianCollector reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+
+  auto& m = reporter.medians;
+  auto ms = [&](const std::string& key) { return m.count(key) ? m[key] : 0.0; };
+  std::printf("\n%-16s %9s %10s %8s %8s %6s %6s %10s %9s %9s %9s\n", "case", "hewn_ms", "tris/us", "out_v", "out_t",
+              "loops", "cgal", "clip/hewn", "split/h", "slicer/h", "hewn/copy");
+  bool fastEnough = true, loopsMatch = true;
+  double bigCopy = 0;
+  for (const Case& c : Cases()) {
+    double hewn = ms("hewn/" + c.name), clip = ms("cgal_clip/" + c.name), split = ms("cgal_split/" + c.name),
+           slicer = ms("cgal_slicer/" + c.name), copy = ms("copy/" + c.name);
+    if (hewn <= 0) continue;
+    const Result& ours = g_results["hewn/" + c.name];
+    const Result& reference = g_results["cgal_slicer/" + c.name];
+    double rate = double(c.mesh.triangleCount()) * double(c.planes.size()) / (hewn * 1000.0);
+    std::printf("%-16s %9.4f %10.1f %8.0f %8.0f %6.0f %6.0f %10.1f %9.1f %9.1f %9.2f\n", c.name.c_str(), hewn, rate,
+                ours.outVertices, ours.outTriangles, ours.loops, reference.loops, clip / hewn, split / hewn,
+                slicer / hewn, hewn / copy);
+    if (clip > 0 && clip / hewn < 100.0) fastEnough = false;
+    if (c.crossesInterior && ours.loops != reference.loops) loopsMatch = false;
+    if (c.name == "sphere_250k") bigCopy = hewn / copy;
+  }
+  double slice = ms("e2e/slice"), capped = ms("e2e/slice_cap"), full = ms("e2e/slice_cap_hull");
+  std::printf("\nend to end, 5k triangles, 3 materials: slice %.4f ms, cap %.4f ms, hull %.4f ms, total %.4f ms = %.2fx slice\n",
+              slice, capped - slice, full - capped, full, full / slice);
+  std::printf("\ngoals:\n");
+  std::printf("  >= 100x faster than CGAL capped clip on every case: %s\n", fastEnough ? "met" : "NOT met");
+  std::printf("  loop counts equal CGAL's slicer where the plane crosses the interior: %s\n", loopsMatch ? "met" : "NOT met");
+  std::printf("  250k sphere within 8x of the copy bound: %.2fx, %s\n", bigCopy, bigCopy <= 8.0 ? "met" : "NOT met");
+  std::printf("  5k end to end within 3x of the slice alone: %.2fx, %s\n", full / slice, full / slice <= 3.0 ? "met" : "NOT met");
+  benchmark::Shutdown();
+  return 0;
+}

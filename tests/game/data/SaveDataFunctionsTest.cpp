@@ -1,0 +1,146 @@
+// The save file on disk: its path, writing (atomically, creating the folder), reading back, files
+// left longer by older builds, unreadable files, and keeping them aside.
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "game/data/SaveDataFunctions.h"
+#include "game/data/save/SaveDataCodec.h"
+#include "tests/game/data/SaveTestSupport.h"
+
+namespace {
+
+using engine::core::LogCapture;
+using engine::core::LogLevel;
+using game::data::SaveData;
+using game::data::SaveDataCodec;
+using game::data::SaveDataFunctions;
+using game::data::SaveFileStatus;
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST(SaveDataFunctions, PathIsTheProductNameWithDatInTheDataFolder) {
+  save_test::TempDataFolder folder;
+  fs::path folderPath, filePath;
+  SaveDataFunctions::MakePaths("Hewn", folderPath, filePath);
+  EXPECT_EQ(folderPath, folder.path());
+  EXPECT_EQ(filePath, folder.path() / "Hewn.dat");
+  // A name is never a path: it cannot lead the file out of the data folder.
+  SaveDataFunctions::MakePaths("../Evil/Name", folderPath, filePath);
+  EXPECT_EQ(filePath, folder.path() / ".._Evil_Name.dat");
+  SaveDataFunctions::MakePaths("", folderPath, filePath);
+  EXPECT_EQ(filePath, folder.path() / "save.dat");
+}
+
+TEST(SaveDataFunctions, SaveCreatesTheFolderAndLoadReadsTheRecordBack) {
+  save_test::TempDataFolder folder;
+  fs::path sub = folder.path() / "nested" / "deeper";
+  SaveData original = save_test::DistinctRecord();
+  ASSERT_TRUE(SaveDataFunctions::Save(original, sub, sub / "Hewn.dat"));
+  EXPECT_FALSE(fs::exists(sub / "Hewn.dat.tmp"));
+  std::optional<SaveData> loaded = SaveDataFunctions::Load(sub / "Hewn.dat");
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(*loaded, original);
+}
+
+TEST(SaveDataFunctions, SavingOverALongerFileLeavesExactlyTheNewRecord) {
+  save_test::TempDataFolder folder;
+  fs::path file = folder.path() / "Hewn.dat";
+  SaveData big = save_test::DistinctRecord();
+  big.m_unlockedGenericSkins.assign(200, 1);
+  ASSERT_TRUE(SaveDataFunctions::Save(big, folder.path(), file));
+  SaveData small;
+  ASSERT_TRUE(SaveDataFunctions::Save(small, folder.path(), file));
+  EXPECT_EQ(ReadBytes(file), SaveDataCodec::Encode(small));
+  EXPECT_EQ(SaveDataFunctions::Load(file), small);
+}
+
+TEST(SaveDataFunctions, FileWithAnOldTailBehindMessageEndLoads) {
+  // What an older build leaves after overwriting a longer file in place.
+  save_test::TempDataFolder folder;
+  fs::path file = folder.path() / "Hewn.dat";
+  SaveData record = save_test::DistinctRecord();
+  std::vector<uint8_t> bytes = SaveDataCodec::Encode(record);
+  std::vector<uint8_t> older = SaveDataCodec::Encode([] {
+    SaveData d;
+    d.m_unlockedGenericSkins.assign(100, 7);
+    return d;
+  }());
+  ASSERT_GT(older.size(), bytes.size());
+  bytes.insert(bytes.end(), older.begin() + static_cast<std::ptrdiff_t>(bytes.size()), older.end());
+  WriteBytes(file, bytes);
+  EXPECT_EQ(SaveDataFunctions::Load(file), record);
+}
+
+TEST(SaveDataFunctions, MissingFileIsNullWithoutAWord) {
+  save_test::TempDataFolder folder;
+  LogCapture log;
+  EXPECT_FALSE(SaveDataFunctions::Load(folder.path() / "Hewn.dat"));
+  EXPECT_EQ(SaveDataFunctions::Read(folder.path() / "Hewn.dat").status, SaveFileStatus::Missing);
+  EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST(SaveDataFunctions, UnreadableFilesAreNullWithAWarningNamingFileAndPlace) {
+  save_test::TempDataFolder folder;
+  fs::path file = folder.path() / "Hewn.dat";
+  std::vector<uint8_t> valid = SaveDataCodec::Encode(save_test::DistinctRecord());
+  struct Case {
+    std::vector<uint8_t> bytes;
+    const char* expected;
+  };
+  for (const Case& c : {Case{{}, "the file is empty"},
+                        Case{std::vector<uint8_t>(valid.begin(), valid.begin() + 200), "byte "},
+                        Case{{'h', 'e', 'l', 'l', 'o'}, "byte 0"}}) {
+    WriteBytes(file, c.bytes);
+    LogCapture log;
+    EXPECT_FALSE(SaveDataFunctions::Load(file));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, file.string()));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, c.expected)) << c.expected;
+    EXPECT_EQ(SaveDataFunctions::Read(file).status, SaveFileStatus::Unreadable);
+  }
+}
+
+TEST(SaveDataFunctions, WriteFailureIsLoggedAndReportedAndKeepsTheOldFile) {
+  save_test::TempDataFolder folder;
+  fs::path file = folder.path() / "Hewn.dat";
+  ASSERT_TRUE(SaveDataFunctions::Save(SaveData(), folder.path(), file));
+  std::vector<uint8_t> before = ReadBytes(file);
+  // A folder where the temporary file should go makes the write fail.
+  fs::create_directories(folder.path() / "Hewn.dat.tmp");
+  LogCapture log;
+  EXPECT_FALSE(SaveDataFunctions::Save(save_test::DistinctRecord(), folder.path(), file));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Failed to write save data file! exception: "));
+  EXPECT_EQ(ReadBytes(file), before);
+
+  // A folder that cannot be created: a file is in the way.
+  WriteBytes(folder.path() / "blocker", {1});
+  LogCapture log2;
+  EXPECT_FALSE(SaveDataFunctions::Save(SaveData(), folder.path() / "blocker" / "sub",
+                                       folder.path() / "blocker" / "sub" / "Hewn.dat"));
+  EXPECT_TRUE(log2.Contains(LogLevel::Error, "Failed to write save data file! exception: cannot create"));
+}
+
+TEST(SaveDataFunctions, KeepAsideMovesTheFileToTheFirstFreeCorruptName) {
+  save_test::TempDataFolder folder;
+  fs::path file = folder.path() / "Hewn.dat";
+  WriteBytes(file, {1, 2, 3});
+  EXPECT_EQ(SaveDataFunctions::KeepAside(file), fs::path(file.string() + ".corrupt"));
+  EXPECT_FALSE(fs::exists(file));
+  WriteBytes(file, {4, 5});
+  EXPECT_EQ(SaveDataFunctions::KeepAside(file), fs::path(file.string() + ".corrupt.1"));
+  EXPECT_EQ(ReadBytes(file.string() + ".corrupt"), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(ReadBytes(file.string() + ".corrupt.1"), (std::vector<uint8_t>{4, 5}));
+}
+
+}  // namespace
