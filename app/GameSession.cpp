@@ -12,6 +12,7 @@
 #include "engine/task/MainThreadDispatcher.h"
 #include "engine/time/Time.h"
 #include "game/core/components/CoreComponents.h"
+#include "game/core/spline/SplinePathCreator.h"
 #include "game/flow/GameManager.h"
 #include "game/services/ConsentStartup.h"
 #include "game/services/RemoteVariablesWaiter.h"
@@ -99,6 +100,7 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   engine::physics::RegisterComponents();
   engine::render::RegisterComponents();
   game::core::RegisterCoreComponents();
+  game::core::RegisterSplinePathComponents();
   physics_ = std::make_unique<engine::physics::PhysicsWorld>(*world_);
   physics_->LoadLayers(*content_);
   engine::physics::PhysicsWorld::SetCurrent(physics_.get());

@@ -58,7 +58,19 @@ void World::MarkSubtree(GameObject& object) {
   for (Transform* child : object.transform().children()) MarkSubtree(child->gameObject());
 }
 
+int World::AddSceneChangeListener(std::function<void()> listener) {
+  int id = nextSceneChangeListener_++;
+  sceneChangeListeners_.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void World::RemoveSceneChangeListener(int id) {
+  std::erase_if(sceneChangeListeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
 void World::UnloadScene() {
+  auto listeners = sceneChangeListeners_;  // a listener may remove itself
+  for (auto& [id, listener] : listeners) listener();
   for (GameObject* root : std::vector<GameObject*>(roots_)) {
     if (!root->persistent()) Destroy(root);
   }

@@ -25,7 +25,11 @@ class World {
   void Destroy(GameObject* object, float delay = 0.0f);
   void Destroy(Component* component);
   // Removes everything that is not persistent (a scene change); persistent roots keep running.
+  // Scene-change listeners hear it first.
   void UnloadScene();
+  // Called at the start of every UnloadScene; returns an id for RemoveSceneChangeListener.
+  int AddSceneChangeListener(std::function<void()> listener);
+  void RemoveSceneChangeListener(int id);
 
   const std::vector<GameObject*>& rootObjects() const { return roots_; }
   GameObject* FindWithTag(const std::string& tag) const;
@@ -84,6 +88,8 @@ class World {
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;
   task::TaskScheduler tasks_;
+  std::vector<std::pair<int, std::function<void()>>> sceneChangeListeners_;
+  int nextSceneChangeListener_ = 1;
   bool flushing_ = false;
 };
 

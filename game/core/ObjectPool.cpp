@@ -40,6 +40,7 @@ void ObjectPool::Init() {
       m_objects.push_back(Slot{copy, false, 0});
     }
   }
+  sceneChangeListener_ = world().AddSceneChangeListener([this] { FreeAllObjects(); });
   EventManager::AddListener(this, LoadingLevelEvent::ID);
   registered_ = true;
 }
@@ -101,6 +102,8 @@ void ObjectPool::OnDestroy() {
   // The bus must never call a pool that is gone.
   if (registered_) EventManager::RemoveListener(this, LoadingLevelEvent::ID);
   registered_ = false;
+  if (sceneChangeListener_) world().RemoveSceneChangeListener(sceneChangeListener_);
+  sceneChangeListener_ = 0;
 }
 
 }  // namespace game::core

@@ -53,6 +53,7 @@ class ObjectPool : public engine::scene::Component, public IEventListener {
   uint64_t nextAcquisition_ = 1;
   bool initialized_ = false;
   bool registered_ = false;
+  int sceneChangeListener_ = 0;
 };
 
 }  // namespace game::core

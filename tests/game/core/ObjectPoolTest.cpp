@@ -90,6 +90,13 @@ TEST_F(ObjectPoolTest, LevelUnloadTakesEveryCopyBack) {
   EXPECT_EQ(pool->InUseCount(), 1);
 }
 
+TEST_F(ObjectPoolTest, ASceneChangeTakesEveryCopyBack) {
+  pool->gameObject().SetPersistent(true);
+  pool->AcquireObject({});
+  driver.world().UnloadScene();
+  EXPECT_EQ(pool->InUseCount(), 0);
+}
+
 TEST_F(ObjectPoolTest, ADestroyedPoolIsNoLongerCalledByTheBus) {
   driver.world().Destroy(&pool->gameObject());
   driver.Frame();
