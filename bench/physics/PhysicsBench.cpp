@@ -7,6 +7,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -265,6 +266,51 @@ void Tumbling(benchmark::State& state) {
   state.counters["awake"] = scene ? scene->Awake() : 0;
 }
 
+// Both worlds in lock-step: step i of ours and step i of the peer do the same Bullet work (the check
+// at the end shows the runs are identical), one right after the other, so load from elsewhere on the
+// machine falls on both alike. Which goes first alternates. The iteration time is the pair's.
+void TumblingPaired(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  std::unique_ptr<OurScene> ours;
+  std::unique_ptr<RawScene> raw;
+  double oursSeconds = 0.0, rawSeconds = 0.0;
+  int step = 0;
+  for (auto _ : state) {
+    if (step % kTumbleSteps == 0) {
+      ours.reset();
+      raw.reset();
+      ours = std::make_unique<OurScene>();
+      raw = std::make_unique<RawScene>();
+    }
+    double o = 0.0, r = 0.0;
+    const auto t0 = Clock::now();
+    if (step % 2 == 0) {
+      ours->Step();
+      const auto t1 = Clock::now();
+      raw->Step();
+      const auto t2 = Clock::now();
+      o = std::chrono::duration<double>(t1 - t0).count();
+      r = std::chrono::duration<double>(t2 - t1).count();
+    } else {
+      raw->Step();
+      const auto t1 = Clock::now();
+      ours->Step();
+      const auto t2 = Clock::now();
+      r = std::chrono::duration<double>(t1 - t0).count();
+      o = std::chrono::duration<double>(t2 - t1).count();
+    }
+    oursSeconds += o;
+    rawSeconds += r;
+    state.SetIterationTime(o + r);
+    ++step;
+  }
+  state.counters["ours_us"] = oursSeconds / step * 1e6;
+  state.counters["raw_us"] = rawSeconds / step * 1e6;
+  state.counters["ours/raw"] = rawSeconds > 0.0 ? oursSeconds / rawSeconds : 0.0;
+  state.counters["awake"] = ours ? ours->Awake() : 0;
+  state.counters["awakeRaw"] = raw ? raw->Awake() : 0;
+}
+
 template <class Scene>
 void Settled(benchmark::State& state) {
   Scene scene;
@@ -302,35 +348,61 @@ void RaycastRaw(benchmark::State& state) {
   state.counters["awake"] = scene.Awake();
 }
 
-BENCHMARK(Tumbling<OurScene>)->Name("Tumbling/Ours")->Unit(benchmark::kMicrosecond)->Iterations(kTumbleSteps * 5);
-BENCHMARK(Tumbling<RawScene>)->Name("Tumbling/RawBullet")->Unit(benchmark::kMicrosecond)->Iterations(kTumbleSteps * 5);
-BENCHMARK(Settled<OurScene>)->Name("Settled/Ours")->Unit(benchmark::kMicrosecond);
-BENCHMARK(Settled<RawScene>)->Name("Settled/RawBullet")->Unit(benchmark::kMicrosecond);
-BENCHMARK(RaycastOurs)->Name("Raycast/Ours")->Unit(benchmark::kNanosecond);
-BENCHMARK(RaycastRaw)->Name("Raycast/RawBullet")->Unit(benchmark::kNanosecond);
+// Ours and the peer run in alternation, several rounds each, so load from other processes on the
+// machine falls on both; the table uses the best round (noise only ever adds) and shows the median.
+constexpr int kTumbleRounds = 3;
+constexpr int kSettledRounds = 3;
+
+void Register() {
+  benchmark::RegisterBenchmark("Tumbling/Paired", TumblingPaired)
+      ->Unit(benchmark::kMicrosecond)
+      ->UseManualTime()
+      ->Iterations(kTumbleSteps * 15);
+  for (int round = 0; round < kTumbleRounds; ++round) {
+    benchmark::RegisterBenchmark("Tumbling/Ours", Tumbling<OurScene>)->Unit(benchmark::kMicrosecond)->Iterations(kTumbleSteps * 5);
+    benchmark::RegisterBenchmark("Tumbling/RawBullet", Tumbling<RawScene>)->Unit(benchmark::kMicrosecond)->Iterations(kTumbleSteps * 5);
+  }
+  // Fixed iteration counts: each run settles its pile once (12 s of simulation) before timing.
+  for (int round = 0; round < kSettledRounds; ++round) {
+    benchmark::RegisterBenchmark("Settled/Ours", Settled<OurScene>)->Unit(benchmark::kMicrosecond)->Iterations(1000);
+    benchmark::RegisterBenchmark("Settled/RawBullet", Settled<RawScene>)->Unit(benchmark::kMicrosecond)->Iterations(1000);
+  }
+  for (int round = 0; round < kSettledRounds; ++round) {
+    benchmark::RegisterBenchmark("Raycast/Ours", RaycastOurs)->Unit(benchmark::kNanosecond)->Iterations(40000);
+    benchmark::RegisterBenchmark("Raycast/RawBullet", RaycastRaw)->Unit(benchmark::kNanosecond)->Iterations(40000);
+  }
+}
 
 // Keeps each run's time per iteration and its awake count so the table can be printed after.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
   struct Result {
-    double seconds = 0.0;
+    std::vector<double> seconds;  // one per round
     double awake = -1.0;
+    std::map<std::string, double> counters;  // of the last round
+    double best() const { return *std::min_element(seconds.begin(), seconds.end()); }
+    double median() const {
+      std::vector<double> sorted = seconds;
+      std::sort(sorted.begin(), sorted.end());
+      const size_t n = sorted.size();
+      return n % 2 ? sorted[n / 2] : 0.5 * (sorted[n / 2 - 1] + sorted[n / 2]);
+    }
   };
-  std::map<std::string, Result> results;  // by the name before the first '/' option ("Tumbling/Ours")
+  std::map<std::string, Result> results;  // by benchmark name ("Tumbling/Ours")
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.iterations <= 0 || run.run_type != Run::RT_Iteration) continue;
-      std::string name = run.run_name.function_name;
-      Result& r = results[name];
-      r.seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+      Result& r = results[run.run_name.function_name];
+      r.seconds.push_back(run.real_accumulated_time / static_cast<double>(run.iterations));
       if (auto it = run.counters.find("awake"); it != run.counters.end()) r.awake = it->second.value;
+      for (const auto& [name, counter] : run.counters) r.counters[name] = counter.value;
     }
     ConsoleReporter::ReportRuns(runs);
   }
   const Result* Find(const std::string& name) const {
     auto it = results.find(name);
-    return it == results.end() ? nullptr : &it->second;
+    return it == results.end() || it->second.seconds.empty() ? nullptr : &it->second;
   }
 };
 
@@ -398,30 +470,48 @@ void PrintTable(const RatioReporter& reporter) {
   const auto* rayRaw = reporter.Find("Raycast/RawBullet");
   auto row = [](const char* what, const RatioReporter::Result* a, const char* aName, const RatioReporter::Result* b,
                 const char* bName) {
-    if (!a || !b || b->seconds <= 0.0) return;
-    std::printf("  %-34s %8.3f   %-9s %11s  awake %-4s %-9s %11s  awake %s\n", what, a->seconds / b->seconds, aName,
-                FormatTime(a->seconds).c_str(), FormatAwake(a).c_str(), bName, FormatTime(b->seconds).c_str(),
-                FormatAwake(b).c_str());
+    if (!a || !b) return;
+    std::printf("  %-32s %7.3f %7.3f   %-8s %10s  awake %-4s %-8s %10s  awake %s\n", what, a->best() / b->best(),
+                a->median() / b->median(), aName, FormatTime(a->best()).c_str(), FormatAwake(a).c_str(), bName,
+                FormatTime(b->best()).c_str(), FormatAwake(b).c_str());
   };
-  std::printf("\nRatios (time per iteration; awake = bodies awake at the end of the run, of %d):\n", kBodies);
-  row("tumbling step, ours / raw", tumbleOurs, "ours", tumbleRaw, "raw");
+  std::printf("\nRatios of the time per iteration. Paired: both worlds stepped in lock-step, times are means.\n"
+              "Apart: separate runs in alternation, best and median round, times are the best round.\n"
+              "awake = bodies awake (of %d) at the end of the run.\n", kBodies);
+  const auto* paired = reporter.Find("Tumbling/Paired");
+  auto counter = [&](const char* name) {
+    auto it = paired->counters.find(name);
+    return it == paired->counters.end() ? 0.0 : it->second;
+  };
+  std::printf("  %-32s %7s %7s\n", "", "best", "median");
+  if (paired) {
+    std::printf("  %-32s %7.3f %7s   %-8s %10s  awake %-4.0f %-8s %10s  awake %.0f\n", "tumbling step, ours / raw, paired",
+                counter("ours/raw"), "", "ours", FormatTime(counter("ours_us") * 1e-6).c_str(), counter("awake"), "raw",
+                FormatTime(counter("raw_us") * 1e-6).c_str(), counter("awakeRaw"));
+  }
+  row("tumbling step, ours / raw, apart", tumbleOurs, "ours", tumbleRaw, "raw");
   row("settled / tumbling step, ours", settledOurs, "settled", tumbleOurs, "tumbling");
   row("settled / tumbling step, raw", settledRaw, "settled", tumbleRaw, "tumbling");
   row("settled step, ours / raw", settledOurs, "ours", settledRaw, "raw");
   row("raycast, ours / raw", rayOurs, "ours", rayRaw, "raw");
 
   std::printf("\nGoals:\n");
-  if (tumbleOurs && tumbleRaw && tumbleRaw->seconds > 0.0) {
-    const double overhead = tumbleOurs->seconds / tumbleRaw->seconds - 1.0;
-    std::printf("  our overhead over raw Bullet (tumbling step) under 10%%: %+.1f%%  -> %s\n", overhead * 100.0,
+  if (paired) {
+    const double overhead = counter("ours/raw") - 1.0;
+    std::printf("  our overhead over raw Bullet (tumbling step, paired) under 10%%: %+.1f%%  -> %s\n", overhead * 100.0,
                 overhead < 0.10 ? "holds" : "DOES NOT HOLD");
   }
-  if (settledOurs && tumbleOurs && tumbleOurs->seconds > 0.0) {
-    const double r = settledOurs->seconds / tumbleOurs->seconds;
+  if (tumbleOurs && tumbleRaw) {
+    std::printf("  (run apart, best round %+.1f%%, median round %+.1f%%: these move with the machine's load)\n",
+                (tumbleOurs->best() / tumbleRaw->best() - 1.0) * 100.0,
+                (tumbleOurs->median() / tumbleRaw->median() - 1.0) * 100.0);
+  }
+  if (settledOurs && tumbleOurs) {
+    const double r = settledOurs->best() / tumbleOurs->best();
     std::printf("  settled pile under a tenth of the tumbling one (ours):  %.3f  -> %s\n", r, r < 0.1 ? "holds" : "DOES NOT HOLD");
   }
-  if (settledRaw && tumbleRaw && tumbleRaw->seconds > 0.0) {
-    const double r = settledRaw->seconds / tumbleRaw->seconds;
+  if (settledRaw && tumbleRaw) {
+    const double r = settledRaw->best() / tumbleRaw->best();
     std::printf("  (the same for raw Bullet:                               %.3f)\n", r);
   }
 }
@@ -429,6 +519,7 @@ void PrintTable(const RatioReporter& reporter) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  Register();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
