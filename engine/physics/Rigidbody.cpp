@@ -181,7 +181,9 @@ void Rigidbody::SetPosition(const glm::vec3& position) {
   btTransform pose = body_->getWorldTransform();
   pose.setOrigin(ToBt(position + rotation * comOffset_));
   body_->setWorldTransform(pose);
-  if (!isKinematic_) body_->setInterpolationWorldTransform(pose);
+  // A teleport, also for kinematic bodies: Bullet must not read it as a move and give the body the
+  // speed of the jump.
+  body_->setInterpolationWorldTransform(pose);
   position_ = t.position();
   hasMovePosition_ = false;
   if (!isKinematic_) body_->activate(true);
@@ -195,7 +197,9 @@ void Rigidbody::SetRotation(const glm::quat& rotation) {
   const glm::vec3 origin = position();
   const btTransform pose = ToBt(origin + r * comOffset_, r);
   body_->setWorldTransform(pose);
-  if (!isKinematic_) body_->setInterpolationWorldTransform(pose);
+  // A teleport, also for kinematic bodies: Bullet must not read it as a move and give the body the
+  // speed of the jump.
+  body_->setInterpolationWorldTransform(pose);
   body_->updateInertiaTensor();
   rotation_ = t.rotation();
   hasMoveRotation_ = false;

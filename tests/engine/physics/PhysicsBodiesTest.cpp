@@ -112,6 +112,19 @@ TEST(PhysicsBodies, SettingTheTransformOfADynamicBodyTeleportsIt) {
   EXPECT_NEAR(box->transform().position().y, 0.5f, 0.03f);
 }
 
+TEST(PhysicsBodies, TeleportingAKinematicBodyDoesNotFlingWhatItLandsOn) {
+  // A kinematic body put somewhere new must not carry the speed of the jump into the step: whatever
+  // rests where it lands is pushed out gently, not thrown.
+  PhysicsScene scene;
+  scene.Ground();
+  GameObject* crate = scene.Box("Crate", {10.0f, 0.5f, 0.0f});
+  GameObject* pusher = scene.Box("Pusher", {0.0f, 0.5f, 0.0f}, glm::vec3(1.0f), PhysicsScene::Kind::Kinematic);
+  scene.Steps(30);
+  pusher->GetComponent<Rigidbody>()->SetPosition({9.4f, 0.5f, 0.0f});
+  scene.Steps(3);
+  EXPECT_LT(glm::length(crate->GetComponent<Rigidbody>()->velocity()), 20.0f);
+}
+
 TEST(PhysicsBodies, ScaleChangesArePickedUp) {
   PhysicsScene scene;
   GameObject* platform = scene.Box("Platform", {0, -0.5f, 0}, {4, 1, 4}, PhysicsScene::Kind::Static);
