@@ -13,6 +13,7 @@
 #include "engine/time/Time.h"
 #include "game/core/components/CoreComponents.h"
 #include "game/core/spline/SplinePathCreator.h"
+#include "game/player/RegisterPathComponents.h"
 #include "game/flow/GameManager.h"
 #include "game/services/ConsentStartup.h"
 #include "game/services/RemoteVariablesWaiter.h"
@@ -101,6 +102,7 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   engine::render::RegisterComponents();
   game::core::RegisterCoreComponents();
   game::core::RegisterSplinePathComponents();
+  game::player::RegisterPathComponents();
   physics_ = std::make_unique<engine::physics::PhysicsWorld>(*world_);
   physics_->LoadLayers(*content_);
   engine::physics::PhysicsWorld::SetCurrent(physics_.get());
