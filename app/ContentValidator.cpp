@@ -5,6 +5,8 @@
 #include "engine/audio/SoundBank.h"
 #include "engine/content/ContentStore.h"
 #include "game/data/configs/GameConfig.h"
+#include "game/data/configs/LevelsOrderConfig.h"
+#include "game/flow/SlowMotionConfig.h"
 
 #ifndef HEWN_DEFAULT_CONTENT_DIR
 #define HEWN_DEFAULT_CONTENT_DIR "content"
@@ -19,6 +21,10 @@ int ValidateContent(const RunOptions& options) {
   game::data::GameConfig config;
   store.LoadRecord("config/GameConfig.json", config, errors);
   config.Validate("config/GameConfig.json", errors);
+  game::flow::SlowMotionConfig slowMotion;
+  game::flow::SlowMotionConfig::Load(store, config.SlowMotionConfig, slowMotion, errors);
+  game::data::CommonLevelConfig common;
+  store.LoadRecord("config/" + config.CommonLevelConfig + ".json", common, errors);
   engine::audio::SoundBank sounds;
   sounds.Load(store.root(), engine::audio::SoundBank::kDefaultFile, errors);
   for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());

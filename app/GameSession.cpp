@@ -14,7 +14,11 @@
 #include "game/core/components/CoreComponents.h"
 #include "game/core/spline/SplinePathCreator.h"
 #include "game/player/RegisterPathComponents.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/RegisterAudioComponents.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/RegisterTimeScaleComponents.h"
+#include "game/flow/TimeScaleManager.h"
 #include "game/services/ConsentStartup.h"
 #include "game/services/RemoteVariablesWaiter.h"
 
@@ -82,6 +86,11 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   tweens_ = std::make_unique<engine::anim::tween::TweenRunner>();
   animators_ = std::make_unique<engine::anim::AnimatorSystem>();
 
+  engine::content::ContentErrors configProblems;
+  game::flow::SlowMotionConfig::Load(*content_, gameConfig_.SlowMotionConfig, slowMotion_, configProblems);
+  content_->LoadRecord("config/" + gameConfig_.CommonLevelConfig + ".json", commonLevelConfig_, configProblems);
+  for (const auto& problem : configProblems) Log::Error("GameSession: configuration: " + problem.ToString());
+
   services_ = sdk::MakeImmediateServices();
   services_.cloud->Initialize();
   consent_ = std::make_unique<game::services::ConsentStartup>(*services_.consent);
@@ -103,6 +112,8 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   game::core::RegisterCoreComponents();
   game::core::RegisterSplinePathComponents();
   game::player::RegisterPathComponents();
+  game::flow::RegisterTimeScaleComponents();
+  game::audio::RegisterAudioComponents();
   physics_ = std::make_unique<engine::physics::PhysicsWorld>(*world_);
   physics_->LoadLayers(*content_);
   engine::physics::PhysicsWorld::SetCurrent(physics_.get());
@@ -117,9 +128,16 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   engine::scene::GameObject* root = world_->CreateGameObject("GameManager");
   root->SetActive(false);
   auto* manager = root->AddComponent<game::flow::GameManager>();
-  manager->SetReferences({&gameConfig_, &services_, consent_.get(), &saveDataManager_, content_.get(), nullptr});
+  manager->SetReferences(
+      {&gameConfig_, &services_, consent_.get(), &saveDataManager_, content_.get(), nullptr, &commonLevelConfig_});
   engine::scene::GameObject* remote = world_->CreateGameObject("RemoteVariables", root);
   remote->AddComponent<game::services::RemoteVariablesWaiter>()->SetRemoteConfig(services_.remoteConfig.get());
+  world_->CreateGameObject("TimeScaleManager", root)
+      ->AddComponent<game::flow::TimeScaleManager>()
+      ->SetSlowMotionConfig(&slowMotion_);
+  auto* audioManager = world_->CreateGameObject("AudioManager", root)->AddComponent<game::audio::AudioManager>();
+  audioManager->SetAudioSystem(audio_.get());
+  audioManager->SetSettings(&saveDataManager_);
   root->SetActive(true);
   gameManager_ = manager;
 

@@ -20,6 +20,8 @@
 #include "engine/time/Clock.h"
 #include "game/data/SaveDataManager.h"
 #include "game/data/configs/GameConfig.h"
+#include "game/data/configs/LevelsOrderConfig.h"
+#include "game/flow/SlowMotionConfig.h"
 #include "sdk/Services.h"
 
 namespace game::flow {
@@ -67,6 +69,8 @@ class GameSession {
   RunSummary summary_;
   game::data::GameConfig gameConfig_;
   game::data::SaveDataManager saveDataManager_;
+  game::flow::SlowMotionConfig slowMotion_;
+  game::data::CommonLevelConfig commonLevelConfig_;
   sdk::Services services_;
   std::unique_ptr<game::flow::IUIStartup> consent_;
   std::unique_ptr<engine::scene::World> world_;

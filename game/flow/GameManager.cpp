@@ -12,6 +12,7 @@
 #include "engine/time/Time.h"
 #include "game/core/events/LevelEvents.h"
 #include "game/core/events/ProgressEvents.h"
+#include "game/flow/LevelManager.h"
 
 namespace game::flow {
 
@@ -225,6 +226,11 @@ void GameManager::OnEvent(const EventPtr& baseEvent) {
       }
       break;
     }
+    case LoadingLevelEvent::ID:
+      if (As<LoadingLevelEvent>(baseEvent).newSceneLoaded) {
+        if (LevelManager* level = LevelManager::Instance()) level->SetCommonLevelConfig(refs_.commonLevelConfig);
+      }
+      break;
     case LevelCompletedEvent::ID:
       // Counting the level moves the saved level index on to the next level.
       if (data::SaveDataManager* save = refs_.saveDataManager) {

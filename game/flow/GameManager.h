@@ -14,6 +14,7 @@
 #include "game/data/ISettings.h"
 #include "game/data/SaveDataManager.h"
 #include "game/data/configs/GameConfig.h"
+#include "game/data/configs/LevelsOrderConfig.h"
 #include "game/flow/IUIStartup.h"
 #include "game/flow/PlayerFactory.h"
 #include "game/flow/StartupStages.h"
@@ -33,6 +34,7 @@ class GameManager : public engine::scene::Component, public core::IEventListener
     data::SaveDataManager* saveDataManager = nullptr;  // owner of the save file
     engine::content::ContentStore* content = nullptr;
     engine::scene::GameObject* cameraStartup = nullptr;
+    const data::CommonLevelConfig* commonLevelConfig = nullptr;  // delays every level uses
   };
   void SetReferences(const References& references) { refs_ = references; }
 
