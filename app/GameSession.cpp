@@ -17,6 +17,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/audio/RegisterAudioComponents.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/RegisterLevelComponents.h"
 #include "game/flow/RegisterTimeScaleComponents.h"
 #include "game/flow/TimeScaleManager.h"
 #include "game/services/ConsentStartup.h"
@@ -89,6 +90,8 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   engine::content::ContentErrors configProblems;
   game::flow::SlowMotionConfig::Load(*content_, gameConfig_.SlowMotionConfig, slowMotion_, configProblems);
   content_->LoadRecord("config/" + gameConfig_.CommonLevelConfig + ".json", commonLevelConfig_, configProblems);
+  content_->LoadRecord("config/" + gameConfig_.LevelsOrderConfig + ".json", levelsOrder_, configProblems);
+  content_->LoadRecord("config/SplineMovementConfig.json", splineMovementConfig_, configProblems);
   for (const auto& problem : configProblems) Log::Error("GameSession: configuration: " + problem.ToString());
 
   services_ = sdk::MakeImmediateServices();
@@ -113,6 +116,7 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   game::core::RegisterSplinePathComponents();
   game::player::RegisterPathComponents();
   game::flow::RegisterTimeScaleComponents();
+  game::flow::RegisterLevelComponents();
   game::audio::RegisterAudioComponents();
   physics_ = std::make_unique<engine::physics::PhysicsWorld>(*world_);
   physics_->LoadLayers(*content_);
@@ -127,9 +131,11 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   // The first scene: the persistent game manager with the remote-variables wait among its children.
   engine::scene::GameObject* root = world_->CreateGameObject("GameManager");
   root->SetActive(false);
+  root->AddComponent<game::flow::LevelPrefabLoader>();
   auto* manager = root->AddComponent<game::flow::GameManager>();
   manager->SetReferences(
-      {&gameConfig_, &services_, consent_.get(), &saveDataManager_, content_.get(), nullptr, &commonLevelConfig_});
+      {&gameConfig_, &services_, consent_.get(), &saveDataManager_, content_.get(), nullptr, &commonLevelConfig_,
+       &levelsOrder_, &splineMovementConfig_});
   engine::scene::GameObject* remote = world_->CreateGameObject("RemoteVariables", root);
   remote->AddComponent<game::services::RemoteVariablesWaiter>()->SetRemoteConfig(services_.remoteConfig.get());
   world_->CreateGameObject("TimeScaleManager", root)

@@ -22,6 +22,7 @@
 #include "game/data/configs/GameConfig.h"
 #include "game/data/configs/LevelsOrderConfig.h"
 #include "game/flow/SlowMotionConfig.h"
+#include "game/player/SplineMovementConfig.h"
 #include "sdk/Services.h"
 
 namespace game::flow {
@@ -71,6 +72,8 @@ class GameSession {
   game::data::SaveDataManager saveDataManager_;
   game::flow::SlowMotionConfig slowMotion_;
   game::data::CommonLevelConfig commonLevelConfig_;
+  game::data::LevelsOrderConfig levelsOrder_;
+  game::player::SplineMovementConfig splineMovementConfig_;
   sdk::Services services_;
   std::unique_ptr<game::flow::IUIStartup> consent_;
   std::unique_ptr<engine::scene::World> world_;

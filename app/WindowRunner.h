@@ -11,7 +11,7 @@ struct WindowOptions {
   int width = 540;   // portrait phone proportions
   int height = 960;
   std::string screenshotFile;  // write the last frame here as PNG (with a frame limit: frame N)
-  bool testScene = true;       // add the renderer's test scene to the world
+  bool testScene = false;      // add the renderer's showcase scene instead of playing the levels
 };
 
 // The process exit status: 0; 1 when the window, the GL context or the game cannot start, or the

@@ -16,7 +16,7 @@ class Light : public scene::Component {
 
   template <class V>
   void Reflect(V& v) {
-    v("type", type);
+    v("lightType", type);  // "type" names the component in templates
     v("intensity", intensity);
     v("color", color);
   }

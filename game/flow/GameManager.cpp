@@ -69,7 +69,15 @@ void GameManager::Awake() {
   if (!refs_.services) Log::Error("GameManager: Awake: no services set; the start-up cannot reach the SDKs");
   gameObject().SetPersistent(true);
   engine::platform::Application::SetTargetFrameRate(60);
+  _levelPrefabLoader = gameObject().GetComponent<LevelPrefabLoader>();
   if (auto* tweens = engine::anim::tween::TweenRunner::Current()) tweens->Init();
+
+  if (LevelPrefabLoader* loader = _levelPrefabLoader.Get(); loader && refs_.levelsOrder) {
+    refs_.levelsOrder->Init();
+    const auto& funnels = refs_.levelsOrder->LevelFunnels();
+    if (funnels.empty()) Log::Error("GameManager: Awake: the level list has no funnel");
+    loader->SetScenePrefabsArray(funnels.empty() ? std::vector<data::LevelData>{} : funnels.front().datas);
+  }
 
   if (data::SaveDataManager* save = refs_.saveDataManager) {
     save->SetReferences({refs_.gameConfig, nullptr});
@@ -116,6 +124,7 @@ engine::task::Task<void> GameManager::RunInit() {
   // 1. The player factory, then the first level; the load completes in a later frame, so the UI,
   //    which registers for the loaded event below, hears it.
   if (refs_.content) _playerFactory = std::make_unique<PlayerFactory>(Data().PlayerFactoryConfig, *refs_.content, world());
+  if (LevelPrefabLoader* loader = _levelPrefabLoader.Get()) loader->StartLoad(std::max(0, SavedLevelIndex()));
   ReachStage(stages::kLevelLoadStarted);
   co_await NextFrame();
 
@@ -202,6 +211,50 @@ void GameManager::OnFirebaseChecked(sdk::firebase::DependencyStatus status) {
   ReachStage(stages::kFirebaseReady);
 }
 
+int GameManager::SavedLevelIndex() const {
+  LevelPrefabLoader* loader = _levelPrefabLoader.Get();
+  if (!refs_.saveDataManager || !loader) return 0;
+  return refs_.saveDataManager->Data().LevelIndex(loader->LevelsCount());
+}
+
+void GameManager::ReplacePlayer() {
+  if (engine::scene::GameObject* old = player_.Get()) world().Destroy(old);
+  player_ = nullptr;
+  levelPlayer_ = PathRiderPlayer();
+  LevelManager* level = LevelManager::Instance();
+  if (!level) {
+    Log::Error("GameManager: ReplacePlayer: the loaded level has no level manager");
+    return;
+  }
+  level->SetCommonLevelConfig(refs_.commonLevelConfig);
+  engine::scene::GameObject* made = _playerFactory ? _playerFactory->Create() : nullptr;
+  if (!made) return;
+  player_ = made;
+  if (auto* movement = made->GetComponent<player::SplineMovement>()) {
+    static const player::SplineMovementConfig kDefaultMovement;
+    movement->Init(level->Spline(), refs_.splineMovementConfig ? *refs_.splineMovementConfig : kDefaultMovement,
+                   &level->transform());
+    levelPlayer_ = PathRiderPlayer(movement);
+    level->SetPlayer(&levelPlayer_);
+  }
+}
+
+void GameManager::RestartLevel() {
+  LevelPrefabLoader* loader = _levelPrefabLoader.Get();
+  if (!loader || loader->IsLoading()) {
+    Log::Warning("GameManager: RestartLevel: a level is loading; request ignored");
+    return;
+  }
+  // The coins credited during the attempt go back once; the level manager that counted them goes with
+  // the reload.
+  LevelManager* level = LevelManager::Instance();
+  if (level && refs_.saveDataManager && level->CoinsAddedDuringLevel != 0) {
+    refs_.saveDataManager->AddCoins(-static_cast<int64_t>(level->CoinsAddedDuringLevel), 0.0f);
+    level->CoinsAddedDuringLevel = 0;
+  }
+  loader->StartLoad(SavedLevelIndex());
+}
+
 void GameManager::Vibrate(sdk::haptics::HapticType hapticType) {
   GameManager* manager = s_instance;
   if (!manager || !manager->refs_.services || !manager->refs_.services->haptics) return;
@@ -227,16 +280,21 @@ void GameManager::OnEvent(const EventPtr& baseEvent) {
       break;
     }
     case LoadingLevelEvent::ID:
-      if (As<LoadingLevelEvent>(baseEvent).newSceneLoaded) {
-        if (LevelManager* level = LevelManager::Instance()) level->SetCommonLevelConfig(refs_.commonLevelConfig);
-      }
+      if (As<LoadingLevelEvent>(baseEvent).newSceneLoaded) ReplacePlayer();
       break;
     case LevelCompletedEvent::ID:
       // Counting the level moves the saved level index on to the next level.
       if (data::SaveDataManager* save = refs_.saveDataManager) {
         ++save->Data().m_levelCount;
+        if (LevelManager* level = LevelManager::Instance()) save->AddKeys(level->CollectedKeys, 0.0f);
         save->Save();
       }
+      break;
+    case WinScreenContinueEvent::ID:
+      if (LevelPrefabLoader* loader = _levelPrefabLoader.Get()) loader->StartLoad(SavedLevelIndex());
+      break;
+    case LoseScreenRetryEvent::ID:
+      RestartLevel();
       break;
     default:
       break;

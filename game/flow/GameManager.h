@@ -16,6 +16,8 @@
 #include "game/data/configs/GameConfig.h"
 #include "game/data/configs/LevelsOrderConfig.h"
 #include "game/flow/IUIStartup.h"
+#include "game/flow/LevelPrefabLoader.h"
+#include "game/flow/PathRiderPlayer.h"
 #include "game/flow/PlayerFactory.h"
 #include "game/flow/StartupStages.h"
 #include "sdk/Services.h"
@@ -35,6 +37,8 @@ class GameManager : public engine::scene::Component, public core::IEventListener
     engine::content::ContentStore* content = nullptr;
     engine::scene::GameObject* cameraStartup = nullptr;
     const data::CommonLevelConfig* commonLevelConfig = nullptr;  // delays every level uses
+    data::LevelsOrderConfig* levelsOrder = nullptr;               // the level list
+    const player::SplineMovementConfig* splineMovementConfig = nullptr;  // how the player rides
   };
   void SetReferences(const References& references) { refs_ = references; }
 
@@ -47,6 +51,11 @@ class GameManager : public engine::scene::Component, public core::IEventListener
 
   // Starts the staged start-up once.
   void Init();
+  // Replays the current level: the coins credited during it are taken back, then it loads again.
+  // Ignored while a load runs.
+  void RestartLevel();
+  LevelPrefabLoader* levelLoader() const { return _levelPrefabLoader.Get(); }
+  engine::scene::GameObject* Player() const { return player_.Get(); }
   GameManagerState state() const { return _state; }
   bool GdprInitialized() const { return gdprInitialized_; }
   const sdk::firebase::FirebaseApp* GetFirebaseApp() const { return _firebaseApp; }
@@ -65,11 +74,16 @@ class GameManager : public engine::scene::Component, public core::IEventListener
   void ReachStage(const char* name);
   void CheckFirebase();
   void OnFirebaseChecked(sdk::firebase::DependencyStatus status);
+  void ReplacePlayer();
+  int SavedLevelIndex() const;
 
   static const std::vector<uint32_t>& ListenedEvents();
 
   References refs_;
   std::unique_ptr<PlayerFactory> _playerFactory;
+  engine::scene::Ref<LevelPrefabLoader> _levelPrefabLoader;
+  engine::scene::Ref<engine::scene::GameObject> player_;
+  PathRiderPlayer levelPlayer_;
   const sdk::firebase::FirebaseApp* _firebaseApp = nullptr;
   GameManagerState _state = GameManagerState::NotInit;
   bool _remoteVariablesReceived = false;

@@ -9,6 +9,11 @@
 #include "game/core/events/LevelEvents.h"
 #include "game/core/events/ProgressEvents.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/RegisterLevelComponents.h"
+#include "game/player/RegisterPathComponents.h"
+#include "engine/content/ContentStore.h"
+#include <fstream>
 #include "game/services/ConsentStartup.h"
 #include "game/services/RemoteVariablesWaiter.h"
 #include "sdk/consent/IConsentPlatform.h"
@@ -190,6 +195,101 @@ TEST_F(GameManagerTest, SkinUnlocksVibrateAtOnceWithoutCooldown) {
   for (int i = 0; i < 2; ++i) EventManager::ProcessEventNow(std::make_shared<game::core::SkinUnlockedEvent>());
   auto& haptics = static_cast<sdk::haptics::RecordingHaptics&>(*services.haptics);
   EXPECT_EQ(haptics.played(), (std::vector<HapticType>{HapticType::HeavyImpact, HapticType::HeavyImpact}));
+}
+
+}  // namespace
+
+namespace {
+
+// The game manager with a real level list: loads, retries and the coins of a restarted level.
+class GameManagerLevelsTest : public GameManagerTest {
+ protected:
+  void SetUp() override {
+    GameManagerTest::SetUp();
+    LevelManager::ResetForTests();
+    game::flow::RegisterLevelComponents();
+    game::player::RegisterPathComponents();
+    root = std::filesystem::temp_directory_path() / ("hewn-gm-levels-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "levels");
+    std::ofstream(root / "levels/Level_1_.json")
+        << R"({"name": "Level_1_", "components": [{"type": "LevelManager",
+              "m_path": {"nodes": [{"position": [0, 0, 0]}, {"position": [0, 0, 20]}]}}]})";
+    std::ofstream(root / "levels/Level_2_.json")
+        << R"({"name": "Level_2_", "components": [{"type": "LevelManager",
+              "m_path": {"nodes": [{"position": [0, 0, 0]}, {"position": [0, 0, 30]}]}}]})";
+    std::ofstream(root / "levels/Player.json") << R"({"name": "Player", "components": [{"type": "SplineMovement"}]})";
+    store = std::make_unique<engine::content::ContentStore>(root);
+    engine::content::ContentStore::SetCurrent(store.get());
+    driver.loop().AddSystem(store.get());
+    levels.androidLevelFunnels = {game::data::LevelFunnel{
+        "levels", "",
+        {game::data::LevelData("Level_1_", game::data::LevelIcon::Normal, game::data::LevelDifficulty::Easy),
+         game::data::LevelData("Level_2_", game::data::LevelIcon::Normal, game::data::LevelDifficulty::Easy)}}};
+  }
+  void TearDown() override {
+    engine::content::ContentStore::SetCurrent(nullptr);
+    LevelManager::ResetForTests();
+    GameManagerTest::TearDown();
+    std::filesystem::remove_all(root);
+  }
+  GameManager* StartWithLevels() {
+    engine::scene::GameObject* object = driver.world().CreateGameObject("GameManager");
+    object->SetActive(false);
+    object->AddComponent<LevelPrefabLoader>();
+    auto* manager = object->AddComponent<GameManager>();
+    consent = std::make_unique<game::services::ConsentStartup>(*services.consent);
+    manager->SetReferences({&config, &services, consent.get(), &save, store.get(), nullptr, nullptr, &levels, nullptr});
+    driver.world().CreateGameObject("RemoteVariables", object)
+        ->AddComponent<game::services::RemoteVariablesWaiter>()->SetRemoteConfig(services.remoteConfig.get());
+    object->SetActive(true);
+    RunFor(0.5);
+    return manager;
+  }
+
+  std::filesystem::path root;
+  std::unique_ptr<engine::content::ContentStore> store;
+  std::unique_ptr<game::services::ConsentStartup> consent;
+  game::data::LevelsOrderConfig levels;
+};
+
+TEST_F(GameManagerLevelsTest, StartUpLoadsTheSavedLevelAndGivesItAPlayerOnItsPath) {
+  config.PlayerFactoryConfig.playerPrefab = "Player";
+  GameManager* manager = StartWithLevels();
+  ASSERT_NE(LevelManager::Instance(), nullptr);
+  EXPECT_EQ(LevelManager::Instance()->gameObject().name(), "Level_1_");
+  ASSERT_NE(manager->Player(), nullptr);
+  auto* movement = manager->Player()->GetComponent<game::player::SplineMovement>();
+  ASSERT_NE(movement, nullptr);
+  EXPECT_TRUE(movement->IsInitialized());
+  EXPECT_NEAR(movement->Spline()->Length(), 20.0f, 1e-3f);
+}
+
+TEST_F(GameManagerLevelsTest, ContinueLoadsTheNextLevelAndTheListRepeats) {
+  config.PlayerFactoryConfig.playerPrefab = "Player";
+  StartWithLevels();
+  for (const char* expected : {"Level_2_", "Level_1_"}) {
+    EventManager::QueueEvent(std::make_shared<game::core::LevelCompletedEvent>());
+    driver.Frame();
+    EventManager::QueueEvent(std::make_shared<game::core::WinScreenContinueEvent>());
+    RunFor(0.2);
+    ASSERT_NE(LevelManager::Instance(), nullptr);
+    EXPECT_EQ(LevelManager::Instance()->gameObject().name(), expected);
+  }
+  EXPECT_EQ(save.Data().m_levelCount, 2);
+}
+
+TEST_F(GameManagerLevelsTest, ARestartTakesTheLevelsCoinsBackOnceAndReloadsIt) {
+  config.PlayerFactoryConfig.playerPrefab = "Player";
+  GameManager* manager = StartWithLevels();
+  LevelManager::Instance()->AddCoinsDuringLevel(7, 0.0f);
+  EXPECT_EQ(save.GetCoins(), 7);
+  manager->RestartLevel();
+  manager->RestartLevel();  // while the first restart loads: ignored, the coins go back only once
+  RunFor(0.2);
+  EXPECT_EQ(save.GetCoins(), 0);
+  ASSERT_NE(LevelManager::Instance(), nullptr);
+  EXPECT_EQ(LevelManager::Instance()->gameObject().name(), "Level_1_");
+  EXPECT_EQ(LevelManager::Instance()->CoinsAddedDuringLevel, 0);
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+#include "game/flow/RegisterLevelComponents.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "game/flow/CameraTarget.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/LevelPrefabLoader.h"
+
+namespace game::flow {
+
+void RegisterLevelComponents() {
+  using engine::content::ComponentRegistry;
+  ComponentRegistry::Register<LevelManager>("LevelManager");
+  ComponentRegistry::Register<LevelPrefabLoader>("LevelPrefabLoader");
+  ComponentRegistry::Register<CameraTarget>("CameraTarget");
+}
+
+}  // namespace game::flow
