@@ -164,7 +164,12 @@ TEST_F(PlayerSpeedTriggerTest, PlayerLayerWithoutAPlayerOrWithoutTheLayerIsLogge
   trigger->OnTriggerEnter(ColliderOf(player));
   EXPECT_FLOAT_EQ(player->Movement().Speed(), 10.0f);
   EXPECT_TRUE(log.Contains(engine::core::LogLevel::Warning, "no \"Player\" physics layer"));
-  EXPECT_EQ(log.Count(engine::core::LogLevel::Warning), 2) << "the missing layer is reported once";
+  int triggerWarnings = 0;
+  for (const auto& entry : log.Entries()) {
+    triggerWarnings += entry.level == engine::core::LogLevel::Warning &&
+                       entry.message.find("PlayerSpeedTrigger:") != std::string::npos;
+  }
+  EXPECT_EQ(triggerWarnings, 2) << "the missing layer is reported once";
 }
 
 // --- going away -----------------------------------------------------------------------------
