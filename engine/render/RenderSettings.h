@@ -1,6 +1,7 @@
 #pragma once
 // The scene's lighting and background, changeable at run time (levels override them when they start).
 #include <string>
+#include <utility>
 
 #include <glm/vec4.hpp>
 
@@ -27,3 +28,14 @@ struct RenderSettings {
 };
 
 }  // namespace engine::render
+
+namespace engine::content {
+template <class E>
+struct EnumNames;
+template <>
+struct EnumNames<render::AmbientMode> {
+  static constexpr std::pair<const char*, render::AmbientMode> names[] = {{"Skybox", render::AmbientMode::Skybox},
+                                                                          {"Trilight", render::AmbientMode::Trilight},
+                                                                          {"Flat", render::AmbientMode::Flat}};
+};
+}  // namespace engine::content

@@ -46,14 +46,3 @@ class ScenePrefabBase : public engine::scene::Component {
 };
 
 }  // namespace game::core
-
-namespace engine::content {
-template <class E>
-struct EnumNames;
-template <>
-struct EnumNames<render::AmbientMode> {
-  static constexpr std::pair<const char*, render::AmbientMode> names[] = {{"Skybox", render::AmbientMode::Skybox},
-                                                                          {"Trilight", render::AmbientMode::Trilight},
-                                                                          {"Flat", render::AmbientMode::Flat}};
-};
-}  // namespace engine::content
