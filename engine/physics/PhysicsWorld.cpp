@@ -81,6 +81,33 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
   return true;
 }
 
+// World poses for PushPoses, computed as Transform computes them, but with the parent's matrix and
+// rotation kept while the objects that follow share it (a level's pieces hang under one object).
+// Valid only while no Transform changes.
+class PoseReader {
+ public:
+  void Read(const scene::Transform& t, glm::vec3& position, glm::quat& rotation) {
+    const scene::Transform* parent = t.parent();
+    if (!parent) {
+      position = t.position();
+      rotation = t.rotation();
+      return;
+    }
+    if (parent != parent_) {
+      parent_ = parent;
+      parentMatrix_ = parent->localToWorldMatrix();
+      parentRotation_ = parent->rotation();
+    }
+    position = glm::vec3(parentMatrix_ * glm::vec4(t.localPosition(), 1.0f));
+    rotation = glm::normalize(parentRotation_ * t.localRotation());
+  }
+
+ private:
+  const scene::Transform* parent_ = nullptr;
+  glm::mat4 parentMatrix_{1.0f};
+  glm::quat parentRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
 glm::vec3 SafeScale(const glm::vec3& scale) { return glm::max(glm::abs(scale), glm::vec3(1e-3f)); }
 
 float AabbVolume(const btCollisionShape& shape, const glm::vec3& scale) {
@@ -488,11 +515,12 @@ void PhysicsWorld::DetectChanges() {
 }
 
 void PhysicsWorld::PushPoses(bool all) {
+  PoseReader poses;
   for (Collider* c : colliders_) {
     if (!c->object_) continue;
-    const scene::Transform& t = c->transform();
-    const glm::vec3 position = t.position();
-    const glm::quat rotation = t.rotation();
+    glm::vec3 position;
+    glm::quat rotation;
+    poses.Read(c->transform(), position, rotation);
     if (position == c->position_ && rotation == c->rotation_) continue;
     c->position_ = position;
     c->rotation_ = rotation;
@@ -508,9 +536,12 @@ void PhysicsWorld::PushPoses(bool all) {
     if (!b->inWorld_) continue;
     btRigidBody& rb = *b->body_;
     const scene::Transform& t = b->transform();
+    glm::vec3 position;
+    glm::quat rotation;
+    poses.Read(t, position, rotation);
     if (b->isKinematic_) {
-      glm::vec3 position = b->hasMovePosition_ ? b->movePosition_ : t.position();
-      glm::quat rotation = b->hasMoveRotation_ ? b->moveRotation_ : t.rotation();
+      if (b->hasMovePosition_) position = b->movePosition_;
+      if (b->hasMoveRotation_) rotation = b->moveRotation_;
       if (all || position != b->position_ || rotation != b->rotation_ || b->hasMovePosition_ || b->hasMoveRotation_) {
         // Only the world transform: Bullet derives the kinematic velocity from the previous pose.
         rb.setWorldTransform(ToBt(position + rotation * b->comOffset_, rotation));
@@ -520,8 +551,6 @@ void PhysicsWorld::PushPoses(bool all) {
       }
       continue;
     }
-    const glm::vec3 position = t.position();
-    const glm::quat rotation = t.rotation();
     if (position != b->position_ || rotation != b->rotation_) {
       const btTransform pose = ToBt(position + rotation * b->comOffset_, rotation);
       rb.setWorldTransform(pose);
@@ -576,7 +605,10 @@ void PhysicsWorld::PhysicsStep(float stepSeconds) {
   DetectChanges();
   FlushPending();
   PushPoses(false);
-  if (stepSeconds > 0.0f) dynamics_->stepSimulation(stepSeconds, 0, stepSeconds);
+  if (stepSeconds > 0.0f) {
+    ForgetStaleContacts();
+    dynamics_->stepSimulation(stepSeconds, 0, stepSeconds);
+  }
   ++stepCount_;
   PullPoses();
   GatherAndDeliverEvents();

@@ -8,7 +8,8 @@
 //   4. dynamic bodies write their poses to their Transforms;
 //   5. events go to every component of both objects (and of the bodies' objects when a collider sits
 //      on a child): OnTriggerExit for pairs that separated, then OnTriggerEnter and OnCollisionEnter
-//      for pairs that started touching. Enter fires once per pair until the pair separates.
+//      for pairs that started touching. Enter fires once per pair until the pair separates. A pair
+//      touches while one of its contact points is no more than kContactDistance apart.
 // Pairs need a Rigidbody on at least one side (dynamic or kinematic); kinematic-kinematic and
 // kinematic-static pairs report contacts like any other. A trigger that is disabled or deactivated
 // while touching reports OnTriggerExit at the next step; a collider that is destroyed is dropped
@@ -128,6 +129,10 @@ class PhysicsWorld : public loop::FrameSystem {
   // For benchmarks and debugging tools; do not add or remove objects through it.
   btDiscreteDynamicsWorld& bulletWorld() { return *dynamics_; }
 
+  // Contact points farther apart than this are not touching (Bullet keeps points up to a few
+  // centimetres apart); resting contacts sit within a fraction of it.
+  static constexpr float kContactDistance = 0.005f;  // m
+
   // Bodies fall asleep after ~2 s below both speeds; chosen so a pile of debris settles.
   static constexpr float kSleepLinearSpeed = 0.5f;   // m/s
   static constexpr float kSleepAngularSpeed = 0.6f;  // rad/s
@@ -169,6 +174,7 @@ class PhysicsWorld : public loop::FrameSystem {
   void PullPoses();
   void Refilter(btCollisionObject& object, int layer);
   void RefilterAll();
+  void ForgetStaleContacts();
   void GatherAndDeliverEvents();
   void DropPairsOf(const Collider& collider);
   void DeliverTrigger(Collider& self, Collider& other, bool enter);
@@ -201,6 +207,9 @@ class PhysicsWorld : public loop::FrameSystem {
   std::vector<Pair> touching_;      // sorted by key
   std::vector<Pair> pendingExits_;  // trigger pairs whose collider left the world
   std::vector<Observed> observed_;  // scratch
+  std::vector<Observed> sortedObserved_;   // scratch
+  std::vector<uint64_t> observedKeys_;     // last step's pair keys, in manifold order
+  std::vector<uint32_t> observedOrder_;    // and the order that sorts them
   std::vector<Pair> nextTouching_;  // scratch
   int64_t stepCount_ = 0;
   bool delivering_ = false;

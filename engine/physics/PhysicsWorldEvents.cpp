@@ -18,6 +18,26 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
   return a < b ? (static_cast<uint64_t>(a) << 32) | b : (static_cast<uint64_t>(b) << 32) | a;
 }
 
+bool Touches(const btManifoldPoint& point) { return point.getDistance() <= PhysicsWorld::kContactDistance; }
+
+// The first point of the manifold that is a real contact, or -1: Bullet also keeps points a little
+// apart (up to its breaking threshold), which are no touch yet.
+int FirstTouchingPoint(const btPersistentManifold& manifold) {
+  for (int p = 0; p < manifold.getNumContacts(); ++p) {
+    if (Touches(manifold.getContactPoint(p))) return p;
+  }
+  return -1;
+}
+
+// Whether Bullet's solver ever reads the manifold: not when a trigger is in it, nor when neither side
+// is a dynamic body.
+bool HasResponse(const btPersistentManifold& manifold) {
+  const btCollisionObject* a = manifold.getBody0();
+  const btCollisionObject* b = manifold.getBody1();
+  if (!a->hasContactResponse() || !b->hasContactResponse()) return false;
+  return !(a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject());
+}
+
 // The objects that hear about a collider's contacts: its own and, when it rides a body on another
 // object, the body's.
 void Listeners(Collider& collider, scene::GameObject* out[2]) {
@@ -87,20 +107,56 @@ void PhysicsWorld::DeliverCollision(Collider& self, const Collision& collision) 
   ForEachListener(self, [&](scene::Component& component) { component.OnCollisionEnter(collision); });
 }
 
+void PhysicsWorld::ForgetStaleContacts() {
+  // A persistent manifold only drops a point that drifts sideways or moves apart along its normal,
+  // and always keeps its deepest one. Where the solver pushes the bodies apart that does no harm;
+  // but a body passing through a trigger (or a kinematic body through a static one) leaves a point
+  // behind whose depth only grows as it moves on, so the pair would touch until the broadphase drops
+  // it, which it never does for a body that stops just outside. Those manifolds, which the solver
+  // never reads, are emptied before each step so they hold only what this step finds; pairs the
+  // narrowphase skips (both asleep) keep theirs.
+  const int manifolds = dispatcher_->getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    if (m->getNumContacts() == 0 || HasResponse(*m)) continue;
+    if (!m->getBody0()->isActive() && !m->getBody1()->isActive()) continue;
+    m->clearManifold();
+  }
+}
+
 void PhysicsWorld::GatherAndDeliverEvents() {
   // 1. What touches after this step, one entry per collider pair.
   observed_.clear();
   const int manifolds = dispatcher_->getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
-    if (m->getNumContacts() == 0) continue;
-    const btManifoldPoint& point = m->getContactPoint(0);
+    const int first = FirstTouchingPoint(*m);
+    if (first < 0) continue;
+    const btManifoldPoint& point = m->getContactPoint(first);
     Collider* a = ColliderOf(m->getBody0(), point.m_index0);
     Collider* b = ColliderOf(m->getBody1(), point.m_index1);
     if (!a || !b || a == b) continue;
     observed_.push_back({PairKey(a->id_, b->id_), a, b, m, true});
   }
-  std::stable_sort(observed_.begin(), observed_.end(), [](const Observed& x, const Observed& y) { return x.key < y.key; });
+  // Sorted by key, pairs with several manifolds in manifold order. While nothing starts or stops
+  // touching (a resting pile), the manifolds and their pairs come in the same order as last step, so
+  // the order found then is used again instead of sorting.
+  const size_t count = observed_.size();
+  bool sameKeys = count == observedKeys_.size();
+  for (size_t i = 0; sameKeys && i < count; ++i) sameKeys = observed_[i].key == observedKeys_[i];
+  if (!sameKeys) {
+    observedKeys_.resize(count);
+    observedOrder_.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+      observedKeys_[i] = observed_[i].key;
+      observedOrder_[i] = static_cast<uint32_t>(i);
+    }
+    std::stable_sort(observedOrder_.begin(), observedOrder_.end(),
+                     [&](uint32_t x, uint32_t y) { return observedKeys_[x] < observedKeys_[y]; });
+  }
+  sortedObserved_.resize(count);
+  for (size_t i = 0; i < count; ++i) sortedObserved_[i] = observed_[observedOrder_[i]];
+  observed_.swap(sortedObserved_);
 
   // 2. Compare with the previous step.
   nextTouching_.clear();
@@ -156,9 +212,10 @@ void PhysicsWorld::GatherAndDeliverEvents() {
     event.forB = {o.a, o.a->attachedRigidbody(), &o.a->gameObject(), va - vb, {}};
     for (size_t k = e.observed; k < e.end; ++k) {
       const btPersistentManifold* m = observed_[k].manifold;
-      const bool aIsBody0 = ColliderOf(m->getBody0(), m->getContactPoint(0).m_index0) == o.a;
+      const bool aIsBody0 = ColliderOf(m->getBody0(), m->getContactPoint(FirstTouchingPoint(*m)).m_index0) == o.a;
       for (int p = 0; p < m->getNumContacts(); ++p) {
         const btManifoldPoint& cp = m->getContactPoint(p);
+        if (!Touches(cp)) continue;
         const glm::vec3 point = (ToGlm(cp.m_positionWorldOnA) + ToGlm(cp.m_positionWorldOnB)) * 0.5f;
         // Bullet's normal points from body 1 toward body 0.
         const glm::vec3 towardBody0 = ToGlm(cp.m_normalWorldOnB);

@@ -189,5 +189,44 @@ TEST(PhysicsBodies, ConstraintsFreezeMotion) {
   EXPECT_NEAR(glm::length(body->angularVelocity()), 0.0f, 1e-5f);
 }
 
+// Colliders and bodies that share a moved and turned parent follow it, each at its own place under it.
+TEST(PhysicsBodies, SiblingsUnderAMovingParentTakeTheirWorldPoses) {
+  PhysicsScene scene;
+  GameObject* rig = scene.world().CreateGameObject("Rig");
+  struct Child {
+    const char* name;
+    glm::vec3 local;
+    PhysicsScene::Kind kind;
+  };
+  const Child children[] = {{"StaticA", {0, 0, 2}, PhysicsScene::Kind::Static},
+                            {"KinematicB", {0, 0, -2}, PhysicsScene::Kind::Kinematic},
+                            {"StaticC", {0, 3, 0}, PhysicsScene::Kind::Static}};
+  for (const Child& c : children) {
+    GameObject* child = scene.Box(c.name, {0, 0, 0}, glm::vec3(1.0f), c.kind);
+    child->transform().SetParent(&rig->transform(), false);
+    child->transform().SetLocalPosition(c.local);
+    if (c.kind == PhysicsScene::Kind::Kinematic) child->GetComponent<Rigidbody>()->SetUseGravity(false);
+  }
+  struct Pose {
+    glm::vec3 position;
+    float yawDegrees;
+  };
+  const Pose poses[] = {{{0, 0, 0}, 0.0f}, {{10, 0, 0}, 90.0f}, {{-4, 1, 6}, 180.0f}};
+  for (const Pose& pose : poses) {
+    rig->transform().SetPosition(pose.position);
+    rig->transform().SetEulerAngles({0, pose.yawDegrees, 0});
+    scene.Steps(2);
+    for (const Child& c : children) {
+      const glm::vec3 expected = rig->transform().TransformPoint(c.local);
+      // Straight down onto the child's top face.
+      RaycastHit hit;
+      ASSERT_TRUE(scene.physics.Raycast(expected + glm::vec3(0, 0.9f, 0), {0, -1, 0}, hit, 1.0f)) << c.name << " at yaw " << pose.yawDegrees;
+      EXPECT_EQ(hit.collider->gameObject().name(), c.name);
+      EXPECT_NEAR(hit.point.y, expected.y + 0.5f, 1e-3f);
+      EXPECT_NEAR(glm::length(glm::vec2(hit.point.x, hit.point.z) - glm::vec2(expected.x, expected.z)), 0.0f, 1e-3f);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace physics_test

@@ -57,6 +57,63 @@ TEST(PhysicsEvents, TriggerEnterAndExitFireOnceEach) {
   EXPECT_TRUE(zoneLog->collisionsWith.empty() && runnerLog->collisionsWith.empty()) << "triggers make no contacts";
 }
 
+// Several bodies in one trigger: each one's exit arrives on the step it leaves, also for the last
+// one out, whichever way it is moved. Bullet keeps a pair's manifold (and its old points) until the
+// broadphase lets the pair go, so a body just out of the zone must not be counted as touching.
+TEST(PhysicsEvents, EveryBodyLeavingASharedTriggerGetsItsExit) {
+  PhysicsScene scene;
+  GameObject* zone = scene.Box("Zone", {0, 0, 0}, {2, 2, 2}, PhysicsScene::Kind::Static);
+  zone->GetComponent<BoxCollider>()->SetIsTrigger(true);
+  auto* zoneLog = zone->AddComponent<ContactRecorder>();
+  const char* names[] = {"First", "Second", "Third"};
+  Rigidbody* bodies[3];
+  for (int i = 0; i < 3; ++i) {
+    bodies[i] = scene.Box(names[i], {-3, 0, -0.6f + 0.6f * static_cast<float>(i)}, glm::vec3(0.4f), PhysicsScene::Kind::Kinematic)
+                    ->GetComponent<Rigidbody>();
+  }
+  // One after another into the middle of the zone.
+  for (int i = 0; i < 3; ++i) {
+    const glm::vec3 start = bodies[i]->transform().position();
+    for (int s = 1; s <= 10; ++s) {
+      bodies[i]->MovePosition({start.x + 0.3f * static_cast<float>(s), start.y, start.z});
+      scene.Steps(1);
+    }
+    ASSERT_EQ(Count(zoneLog->triggerEnters, names[i]), 1) << names[i];
+  }
+  ASSERT_EQ(zoneLog->triggerEnters.size(), 3u);
+  // First and second leave: first by MovePosition to the far side, second by moving its Transform.
+  struct Leave {
+    int body;
+    bool byMovePosition;
+    glm::vec3 target;
+  };
+  // The last one stops 3 cm outside, where Bullet still keeps the pair (and its manifold).
+  const Leave leaves[] = {{0, true, {3.0f, 0, -0.6f}}, {1, false, {0, 3.0f, 0}}, {2, true, {1.23f, 0, 0.6f}}};
+  for (const Leave& leave : leaves) {
+    const glm::vec3 from = bodies[leave.body]->transform().position();
+    int steps = 0;
+    for (int s = 1; s <= 10; ++s) {
+      const glm::vec3 p = from + (leave.target - from) * (static_cast<float>(s) / 10.0f);
+      if (leave.byMovePosition) {
+        bodies[leave.body]->MovePosition(p);
+      } else {
+        bodies[leave.body]->transform().SetPosition(p);
+      }
+      scene.Steps(1);
+      ++steps;
+      // Out once the box (half size 0.2) clears the zone (half size 1) on any axis by a centimetre.
+      const glm::vec3 gap = glm::abs(bodies[leave.body]->transform().position()) - glm::vec3(1.2f);
+      const bool out = std::max({gap.x, gap.y, gap.z}) > 0.01f;
+      EXPECT_EQ(Count(zoneLog->triggerExits, names[leave.body]), out ? 1 : 0) << names[leave.body] << " at step " << s;
+    }
+  }
+  EXPECT_EQ(zoneLog->triggerExits.size(), 3u);
+  scene.Steps(200);
+  EXPECT_EQ(zoneLog->triggerExits.size(), 3u) << "each exit once";
+  EXPECT_EQ(zoneLog->triggerEnters.size(), 3u) << "and nothing comes back in";
+  EXPECT_EQ(scene.physics.touchingPairCount(), 0u);
+}
+
 TEST(PhysicsEvents, DisabledTriggerReportsExitAtTheNextStep) {
   PhysicsScene scene;
   GameObject* zone = scene.Box("Zone", {0, 0, 0}, {2, 2, 2}, PhysicsScene::Kind::Static);
@@ -92,6 +149,40 @@ TEST(PhysicsEvents, KinematicBladeMovedEveryStepTouchesKinematicAndStaticObjects
     EXPECT_NEAR(c.GetContact(0).point.x, faceX, 0.2f) << c.gameObject->name();
   }
   EXPECT_FLOAT_EQ(scene.world().Find("KinematicEnemy")->transform().position().x, 4.0f) << "kinematic bodies do not push";
+}
+
+// A kinematic ball brought up to a static post: no contact while a gap is left (Bullet already keeps
+// points there), one when it touches, none more while it pushes through, and a new one when it
+// touches again after coming out on the far side.
+TEST(PhysicsEvents, ContactBeginsOnlyWhenTheBodiesTouch) {
+  PhysicsScene scene;
+  scene.Box("Post", {0, 0, 0}, {2, 2, 2}, PhysicsScene::Kind::Static);
+  GameObject* ball = scene.Sphere("Ball", {4, 0, 0}, 1.0f, PhysicsScene::Kind::Kinematic);
+  auto* ballLog = ball->AddComponent<ContactRecorder>();
+  auto* body = ball->GetComponent<Rigidbody>();
+  struct Move {
+    float x;    // where the ball's centre goes; the post's faces are at +-1, the ball's radius is 1
+    int steps;  // to get there, in equal moves
+    int contactsAfter;
+  };
+  const Move moves[] = {
+      {2.015f, 5, 0},  // 1.5 cm apart
+      {2.008f, 3, 0},  // 8 mm apart
+      {1.99f, 3, 1},   // touching
+      {0.0f, 5, 1},    // pushed into the middle
+      {-2.02f, 5, 1},  // out on the far side, 2 cm apart
+      {-1.98f, 3, 2},  // touching again: a new contact
+  };
+  for (const Move& move : moves) {
+    const float from = ball->transform().position().x;
+    for (int s = 1; s <= move.steps; ++s) {
+      body->MovePosition({from + (move.x - from) * static_cast<float>(s) / static_cast<float>(move.steps), 0, 0});
+      scene.Steps(1);
+    }
+    EXPECT_EQ(Count(ballLog->collisionsWith, "Post"), move.contactsAfter) << "at x = " << move.x;
+  }
+  ASSERT_EQ(ballLog->collisions.size(), 2u);
+  for (const ContactPoint& p : ballLog->collisions.back().contacts) EXPECT_LE(p.separation, PhysicsWorld::kContactDistance);
 }
 
 TEST(PhysicsEvents, AuthoredLayerMatrixKeepsApartLayersThatMustNotTouch) {
