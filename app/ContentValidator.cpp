@@ -4,6 +4,7 @@
 
 #include "engine/audio/SoundBank.h"
 #include "engine/content/ContentStore.h"
+#include "game/combat/SwordConfig.h"
 #include "game/data/configs/GameConfig.h"
 #include "game/data/configs/LevelsOrderConfig.h"
 #include "game/flow/SlowMotionConfig.h"
@@ -25,6 +26,8 @@ int ValidateContent(const RunOptions& options) {
   game::flow::SlowMotionConfig::Load(store, config.SlowMotionConfig, slowMotion, errors);
   game::data::CommonLevelConfig common;
   store.LoadRecord("config/" + config.CommonLevelConfig + ".json", common, errors);
+  game::combat::SwordConfig sword;
+  game::combat::SwordConfig::Load(store, config.PlayerSwordConfig, sword, errors);
   engine::audio::SoundBank sounds;
   sounds.Load(store.root(), engine::audio::SoundBank::kDefaultFile, errors);
   for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());

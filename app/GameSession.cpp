@@ -13,6 +13,8 @@
 #include "engine/time/Time.h"
 #include "game/core/components/CoreComponents.h"
 #include "game/core/spline/SplinePathCreator.h"
+#include "game/combat/RegisterSwordComponents.h"
+#include "game/combat/Sword.h"
 #include "game/player/RegisterPathComponents.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/RegisterAudioComponents.h"
@@ -41,6 +43,7 @@ GameSession::~GameSession() {
   // Objects go first (their OnDestroy may still use the services and tweens), then the services.
   world_.reset();
   if (tweens_) tweens_->KillAll();
+  game::combat::Sword::SetSharedConfig(nullptr);
   if (engine::physics::PhysicsWorld::Current() == physics_.get()) engine::physics::PhysicsWorld::SetCurrent(nullptr);
   if (engine::content::ContentStore::Current() == content_.get()) engine::content::ContentStore::SetCurrent(nullptr);
 }
@@ -92,6 +95,8 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   content_->LoadRecord("config/" + gameConfig_.CommonLevelConfig + ".json", commonLevelConfig_, configProblems);
   content_->LoadRecord("config/" + gameConfig_.LevelsOrderConfig + ".json", levelsOrder_, configProblems);
   content_->LoadRecord("config/SplineMovementConfig.json", splineMovementConfig_, configProblems);
+  game::combat::SwordConfig::Load(*content_, gameConfig_.PlayerSwordConfig, swordConfig_, configProblems);
+  game::combat::Sword::SetSharedConfig(&swordConfig_);
   for (const auto& problem : configProblems) Log::Error("GameSession: configuration: " + problem.ToString());
 
   services_ = sdk::MakeImmediateServices();
@@ -115,6 +120,7 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   game::core::RegisterCoreComponents();
   game::core::RegisterSplinePathComponents();
   game::player::RegisterPathComponents();
+  game::combat::RegisterSwordComponents();
   game::flow::RegisterTimeScaleComponents();
   game::flow::RegisterLevelComponents();
   game::audio::RegisterAudioComponents();

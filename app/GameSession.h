@@ -22,6 +22,7 @@
 #include "game/data/configs/GameConfig.h"
 #include "game/data/configs/LevelsOrderConfig.h"
 #include "game/flow/SlowMotionConfig.h"
+#include "game/combat/SwordConfig.h"
 #include "game/player/SplineMovementConfig.h"
 #include "sdk/Services.h"
 
@@ -74,6 +75,7 @@ class GameSession {
   game::data::CommonLevelConfig commonLevelConfig_;
   game::data::LevelsOrderConfig levelsOrder_;
   game::player::SplineMovementConfig splineMovementConfig_;
+  game::combat::SwordConfig swordConfig_;
   sdk::Services services_;
   std::unique_ptr<game::flow::IUIStartup> consent_;
   std::unique_ptr<engine::scene::World> world_;
