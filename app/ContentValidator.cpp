@@ -8,6 +8,8 @@
 #include "game/data/configs/GameConfig.h"
 #include "game/data/configs/LevelsOrderConfig.h"
 #include "game/flow/SlowMotionConfig.h"
+#include "game/player/EgoCameraConfig.h"
+#include "game/player/SmoothLookAtConfig.h"
 
 #ifndef HEWN_DEFAULT_CONTENT_DIR
 #define HEWN_DEFAULT_CONTENT_DIR "content"
@@ -28,6 +30,10 @@ int ValidateContent(const RunOptions& options) {
   store.LoadRecord("config/" + config.CommonLevelConfig + ".json", common, errors);
   game::combat::SwordConfig sword;
   game::combat::SwordConfig::Load(store, config.PlayerSwordConfig, sword, errors);
+  game::player::EgoCameraConfig egoCamera;
+  if (store.LoadRecord("config/EgoCameraConfig.json", egoCamera, errors)) egoCamera.Validate("config/EgoCameraConfig.json", errors);
+  game::player::SmoothLookAtConfig lookAt;
+  if (store.LoadRecord("config/SmoothLookAtConfig.json", lookAt, errors)) lookAt.Validate("config/SmoothLookAtConfig.json", errors);
   engine::audio::SoundBank sounds;
   sounds.Load(store.root(), engine::audio::SoundBank::kDefaultFile, errors);
   for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());

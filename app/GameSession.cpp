@@ -15,6 +15,7 @@
 #include "game/core/spline/SplinePathCreator.h"
 #include "game/combat/RegisterSwordComponents.h"
 #include "game/combat/Sword.h"
+#include "game/player/RegisterCameraComponents.h"
 #include "game/player/RegisterPathComponents.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/RegisterAudioComponents.h"
@@ -35,6 +36,8 @@ using engine::core::Log;
 
 namespace {
 constexpr const char* kGameConfigFile = "config/GameConfig.json";
+constexpr const char* kEgoCameraConfigFile = "config/EgoCameraConfig.json";
+constexpr const char* kSmoothLookAtConfigFile = "config/SmoothLookAtConfig.json";
 }
 
 GameSession::GameSession(RunOptions options) : options_(std::move(options)) {}
@@ -96,6 +99,12 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   content_->LoadRecord("config/" + gameConfig_.LevelsOrderConfig + ".json", levelsOrder_, configProblems);
   content_->LoadRecord("config/SplineMovementConfig.json", splineMovementConfig_, configProblems);
   game::combat::SwordConfig::Load(*content_, gameConfig_.PlayerSwordConfig, swordConfig_, configProblems);
+  if (content_->LoadRecord(kEgoCameraConfigFile, egoCameraConfig_, configProblems)) {
+    egoCameraConfig_.Validate(kEgoCameraConfigFile, configProblems);
+  }
+  if (content_->LoadRecord(kSmoothLookAtConfigFile, smoothLookAtConfig_, configProblems)) {
+    smoothLookAtConfig_.Validate(kSmoothLookAtConfigFile, configProblems);
+  }
   game::combat::Sword::SetSharedConfig(&swordConfig_);
   for (const auto& problem : configProblems) Log::Error("GameSession: configuration: " + problem.ToString());
 
@@ -121,6 +130,7 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   game::core::RegisterSplinePathComponents();
   game::player::RegisterPathComponents();
   game::combat::RegisterSwordComponents();
+  game::player::RegisterCameraComponents();
   game::flow::RegisterTimeScaleComponents();
   game::flow::RegisterLevelComponents();
   game::audio::RegisterAudioComponents();
@@ -141,7 +151,7 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   auto* manager = root->AddComponent<game::flow::GameManager>();
   manager->SetReferences(
       {&gameConfig_, &services_, consent_.get(), &saveDataManager_, content_.get(), nullptr, &commonLevelConfig_,
-       &levelsOrder_, &splineMovementConfig_});
+       &levelsOrder_, &splineMovementConfig_, &egoCameraConfig_, &smoothLookAtConfig_});
   engine::scene::GameObject* remote = world_->CreateGameObject("RemoteVariables", root);
   remote->AddComponent<game::services::RemoteVariablesWaiter>()->SetRemoteConfig(services_.remoteConfig.get());
   world_->CreateGameObject("TimeScaleManager", root)

@@ -23,6 +23,8 @@
 #include "game/data/configs/LevelsOrderConfig.h"
 #include "game/flow/SlowMotionConfig.h"
 #include "game/combat/SwordConfig.h"
+#include "game/player/EgoCameraConfig.h"
+#include "game/player/SmoothLookAtConfig.h"
 #include "game/player/SplineMovementConfig.h"
 #include "sdk/Services.h"
 
@@ -76,6 +78,8 @@ class GameSession {
   game::data::LevelsOrderConfig levelsOrder_;
   game::player::SplineMovementConfig splineMovementConfig_;
   game::combat::SwordConfig swordConfig_;
+  game::player::EgoCameraConfig egoCameraConfig_;
+  game::player::SmoothLookAtConfig smoothLookAtConfig_;
   sdk::Services services_;
   std::unique_ptr<game::flow::IUIStartup> consent_;
   std::unique_ptr<engine::scene::World> world_;

@@ -13,6 +13,8 @@
 #include "game/core/events/LevelEvents.h"
 #include "game/core/events/ProgressEvents.h"
 #include "game/flow/LevelManager.h"
+#include "game/player/EgoCamera.h"
+#include "game/player/SmoothLookAt.h"
 
 namespace game::flow {
 
@@ -237,6 +239,13 @@ void GameManager::ReplacePlayer() {
     levelPlayer_ = PathRiderPlayer(movement);
     level->SetPlayer(&levelPlayer_);
   }
+  static const player::EgoCameraConfig kDefaultEgoCamera;
+  static const player::SmoothLookAtConfig kDefaultLookAt;
+  const player::EgoCameraConfig& ego = refs_.egoCameraConfig ? *refs_.egoCameraConfig : kDefaultEgoCamera;
+  if (auto* lookAt = made->GetComponentInChildren<player::SmoothLookAt>(true)) {
+    lookAt->Init(refs_.smoothLookAtConfig ? *refs_.smoothLookAtConfig : kDefaultLookAt, ego.shouldUseUnscaledTime);
+  }
+  if (auto* camera = made->GetComponentInChildren<player::EgoCamera>(true)) camera->Init(ego);
 }
 
 void GameManager::RestartLevel() {

@@ -18,6 +18,8 @@
 #include "game/flow/IUIStartup.h"
 #include "game/flow/LevelPrefabLoader.h"
 #include "game/flow/PathRiderPlayer.h"
+#include "game/player/EgoCameraConfig.h"
+#include "game/player/SmoothLookAtConfig.h"
 #include "game/flow/PlayerFactory.h"
 #include "game/flow/StartupStages.h"
 #include "sdk/Services.h"
@@ -39,6 +41,8 @@ class GameManager : public engine::scene::Component, public core::IEventListener
     const data::CommonLevelConfig* commonLevelConfig = nullptr;  // delays every level uses
     data::LevelsOrderConfig* levelsOrder = nullptr;               // the level list
     const player::SplineMovementConfig* splineMovementConfig = nullptr;  // how the player rides
+    const player::EgoCameraConfig* egoCameraConfig = nullptr;            // what the camera looks at
+    const player::SmoothLookAtConfig* smoothLookAtConfig = nullptr;      // how fast it turns
   };
   void SetReferences(const References& references) { refs_ = references; }
 
