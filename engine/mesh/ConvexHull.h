@@ -17,6 +17,10 @@
 
 namespace engine::mesh {
 
+namespace detail {
+class BoxedCloud;  // the cloud binned into boxed grid cells, for farthest-point searches that skip most of it
+}
+
 class ConvexHull {
  public:
   struct Options {
@@ -43,7 +47,7 @@ class ConvexHull {
  private:
   bool Compute(const std::vector<glm::vec3>& points);
   void Fail(std::string reason);
-  void Enclose(const std::vector<glm::vec3>& points);
+  void Enclose(detail::BoxedCloud& cloud);
 
   bool valid_ = false;
   bool reduced_ = false;

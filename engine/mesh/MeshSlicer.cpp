@@ -88,8 +88,18 @@ struct Scratch {
   std::vector<float> distance;
   std::vector<uint8_t> code;
   std::vector<uint32_t> lowerIndex, upperIndex;
-  std::vector<std::pair<uint32_t, uint32_t>> capEdges;
+  std::vector<std::pair<uint32_t, uint32_t>> capEdges, lowerRuns, upperRuns;
   CutTable cuts;
+  // Outline chaining.
+  std::vector<uint32_t> ends, order, positionId, representative, loopVertices, loopStarts, loopIds, degree;
+  std::vector<std::pair<uint32_t, uint32_t>> edges;
+  std::vector<uint8_t> used, visits;
+  // Cap building: every outline point in loop order, the corners kept for the triangulator, and
+  // for each kept corner the next one (the points between lie on a straight run).
+  std::vector<glm::dvec2> points;
+  std::vector<uint32_t> vertexOf, nextKept, loopOf, loopBegin, loopEnd, capLower, capUpper, capTriangles;
+  std::vector<std::vector<uint32_t>> pointLoops;
+  PolygonTriangulator::Result triangulation;
 };
 thread_local Scratch tScratch;
 
@@ -128,35 +138,52 @@ class Slicer {
     }
     // Points this close to the plane are on it: float noise in the distance must not make slivers.
     const float eps = 2e-6f * maxCoord + 1e-30f;
+    maxCoord_ = maxCoord;
+    eps_ = eps;
+    // Side codes, each side's vertex numbering, and the runs of consecutive vertices each side
+    // keeps (meshes store neighbours together, so a cut leaves few long runs to copy).
     code_.resize(count);
-    size_t below = 0, above = 0;
+    lowerIndex_.resize(count);
+    upperIndex_.resize(count);
+    std::vector<std::pair<uint32_t, uint32_t>>& lowerRuns = tScratch.lowerRuns;
+    std::vector<std::pair<uint32_t, uint32_t>>& upperRuns = tScratch.upperRuns;
+    lowerRuns.clear();
+    upperRuns.clear();
+    uint32_t nextLower = 0, nextUpper = 0;
+    bool inLower = false, inUpper = false;
     for (size_t i = 0; i < count; ++i) {
       float d = distance_[i];
       uint8_t code = d > eps ? kAbove : (d < -eps ? kBelow : kOn);
       code_[i] = code;
-      below += code == kBelow;
-      above += code == kAbove;
+      bool lower = code != kAbove, upper = code != kBelow;
+      lowerIndex_[i] = lower ? nextLower : kNone;
+      upperIndex_[i] = upper ? nextUpper : kNone;
+      nextLower += lower;
+      nextUpper += upper;
+      if (lower != inLower) {
+        if (lower) lowerRuns.push_back({uint32_t(i), 0});
+        else lowerRuns.back().second = uint32_t(i);
+        inLower = lower;
+      }
+      if (upper != inUpper) {
+        if (upper) upperRuns.push_back({uint32_t(i), 0});
+        else upperRuns.back().second = uint32_t(i);
+        inUpper = upper;
+      }
     }
-    onCount_ = count - below - above;
-    belowCount_ = below;
-    aboveCount_ = above;
-    return below > 0 && above > 0;
+    if (inLower) lowerRuns.back().second = uint32_t(count);
+    if (inUpper) upperRuns.back().second = uint32_t(count);
+    belowCount_ = count - nextUpper;
+    aboveCount_ = count - nextLower;
+    onCount_ = count - belowCount_ - aboveCount_;
+    return belowCount_ > 0 && aboveCount_ > 0;
   }
 
   void CopyVertices() {
-    const size_t count = in_.positions.size();
-    lowerIndex_.resize(count);
-    upperIndex_.resize(count);
     Prepare(lower_, belowCount_ + onCount_, "_lower");
     Prepare(upper_, aboveCount_ + onCount_, "_upper");
-    uint32_t nextLower = 0, nextUpper = 0;
-    for (size_t i = 0; i < count; ++i) {
-      uint8_t code = code_[i];
-      lowerIndex_[i] = code != kAbove ? nextLower++ : kNone;
-      upperIndex_[i] = code != kBelow ? nextUpper++ : kNone;
-    }
-    CopySide(in_, lower_, lowerIndex_, nextLower);
-    CopySide(in_, upper_, upperIndex_, nextUpper);
+    CopySide(in_, lower_, tScratch.lowerRuns);
+    CopySide(in_, upper_, tScratch.upperRuns);
   }
 
   // False if an index is out of range (the input is then refused).
@@ -206,49 +233,85 @@ class Slicer {
   }
 
   void BuildCaps() {
-    std::vector<std::vector<uint32_t>> loops = FindLoops();
-    stats_.loops = int(loops.size());
-    if (!options_.cap || loops.empty()) return;
+    FindLoops();
+    Scratch& s = tScratch;
+    const size_t loopCount = s.loopStarts.size() - 1;
+    stats_.loops = int(loopCount);
+    if (!options_.cap || loopCount == 0) return;
 
     glm::vec3 u, v;
     PlaneFrame(u, v);
-    glm::vec3 origin = n_ * offset_;
-    std::vector<glm::dvec2> points;
-    std::vector<uint32_t> vertexOf;
-    std::vector<std::vector<uint32_t>> pointLoops(loops.size());
-    for (size_t l = 0; l < loops.size(); ++l) {
-      for (uint32_t vertex : loops[l]) {
+    const glm::dvec3 origin(n_ * offset_), du(u), dv(v);
+    // A position the outlines pass more than once (outlines touching in a point) stays a corner.
+    s.visits.assign(s.representative.size(), 0);
+    for (uint32_t id : s.loopIds) s.visits[id] = uint8_t(std::min(s.visits[id] + 1, 2));
+    s.points.clear();
+    s.vertexOf.clear();
+    s.loopOf.clear();
+    s.loopBegin.clear();
+    s.loopEnd.clear();
+    s.pointLoops.resize(loopCount);
+    for (size_t l = 0; l < loopCount; ++l) {
+      s.loopBegin.push_back(uint32_t(s.points.size()));
+      for (uint32_t k = s.loopStarts[l]; k < s.loopStarts[l + 1]; ++k) {
+        uint32_t vertex = s.loopVertices[k];
         // In double: points a float ulp apart must stay apart, or their edge drops out of the cap.
-        glm::dvec3 rel = glm::dvec3(lower_.positions[vertex]) - glm::dvec3(origin);
-        pointLoops[l].push_back(uint32_t(points.size()));
-        points.push_back({glm::dot(rel, glm::dvec3(u)), glm::dot(rel, glm::dvec3(v))});
-        vertexOf.push_back(vertex);
+        glm::dvec3 rel = glm::dvec3(lower_.positions[vertex]) - origin;
+        s.points.push_back({glm::dot(rel, du), glm::dot(rel, dv)});
+        s.vertexOf.push_back(vertex);
+        s.loopOf.push_back(uint32_t(l));
       }
+      s.loopEnd.push_back(uint32_t(s.points.size()));
     }
-    PolygonTriangulator::Result tri = PolygonTriangulator::Triangulate(points, pointLoops);
+    const size_t outlinePoints = s.points.size();
+    s.nextKept.assign(outlinePoints, kNone);
+    for (size_t l = 0; l < loopCount; ++l) KeepCorners(l);
+    PolygonTriangulator::Triangulate(s.points, s.pointLoops, s.triangulation);
+    const PolygonTriangulator::Result& tri = s.triangulation;
     stats_.capRegions = tri.regions;
-    stats_.capTriangles = tri.triangles.size() / 3;
     if (tri.triangles.empty()) return;
+    if (!RestoreRunPoints(tri.triangles)) {
+      // Rare: clip the outline with every point kept, as it came.
+      for (size_t l = 0; l < loopCount; ++l) {
+        std::vector<uint32_t>& kept = s.pointLoops[l];
+        kept.clear();
+        for (uint32_t p = s.loopBegin[l]; p < s.loopEnd[l]; ++p) {
+          kept.push_back(p);
+          s.nextKept[p] = p + 1 == s.loopEnd[l] ? s.loopBegin[l] : p + 1;
+        }
+      }
+      PolygonTriangulator::Triangulate(s.points, s.pointLoops, s.triangulation);
+      stats_.capRegions = tri.regions;
+      if (tri.triangles.empty()) return;
+      RestoreRunPoints(tri.triangles);
+    }
+    stats_.capTriangles = s.capTriangles.size() / 3;
 
     glm::dvec2 lo(std::numeric_limits<double>::max()), hi(-std::numeric_limits<double>::max());
-    for (const glm::dvec2& p : points) {
-      lo = glm::min(lo, p);
-      hi = glm::max(hi, p);
+    for (size_t p = 0; p < outlinePoints; ++p) {
+      lo = glm::min(lo, s.points[p]);
+      hi = glm::max(hi, s.points[p]);
     }
     double uvScale = options_.capUvScale > 0.0f ? options_.capUvScale : 1.0 / std::max({hi.x - lo.x, hi.y - lo.y, 1e-12});
     glm::dvec2 uvOrigin = options_.capUvScale > 0.0f ? glm::dvec2(0.0) : lo;
 
-    std::vector<uint32_t> capLower(points.size(), kNone), capUpper(points.size(), kNone);
+    s.capLower.assign(s.points.size(), kNone);
+    s.capUpper.assign(s.points.size(), kNone);
     std::vector<uint32_t>& lowerCap = lower_.submeshes[size_t(capSubmesh_)];
     std::vector<uint32_t>& upperCap = upper_.submeshes[size_t(capSubmesh_)];
-    lowerCap.reserve(lowerCap.size() + tri.triangles.size());
-    upperCap.reserve(upperCap.size() + tri.triangles.size());
+    lowerCap.reserve(lowerCap.size() + s.capTriangles.size());
+    upperCap.reserve(upperCap.size() + s.capTriangles.size());
+    size_t capVertices = 0;
+    for (uint32_t point : s.capTriangles) capVertices += s.capLower[point] == kNone ? (s.capLower[point] = 0, 1) : 0;
+    std::fill(s.capLower.begin(), s.capLower.end(), kNone);
+    ReserveMore(lower_, capVertices);
+    ReserveMore(upper_, capVertices);
     // Cap vertices are copies with their own normal and planar UV, so the cut edge stays sharp.
     auto vertexFor = [&](uint32_t point) {
-      if (capLower[point] != kNone) return point;
-      uint32_t source = vertexOf[point];
-      capLower[point] = uint32_t(lower_.positions.size());
-      capUpper[point] = uint32_t(upper_.positions.size());
+      if (s.capLower[point] != kNone) return point;
+      uint32_t source = s.vertexOf[point];
+      s.capLower[point] = uint32_t(lower_.positions.size());
+      s.capUpper[point] = uint32_t(upper_.positions.size());
       glm::vec3 position = lower_.positions[source];
       lower_.positions.push_back(position);
       upper_.positions.push_back(position);
@@ -257,7 +320,7 @@ class Slicer {
         upper_.normals.push_back(-n_);
       }
       if (!lower_.uvs.empty()) {
-        glm::dvec2 uv = (points[point] - uvOrigin) * uvScale;
+        glm::dvec2 uv = (s.points[point] - uvOrigin) * uvScale;
         lower_.uvs.push_back(glm::vec2(uv));
         // Seen from the other side the u axis flips; mirror it so the texture does not.
         upper_.uvs.push_back(glm::vec2(options_.capUvScale > 0.0f ? -uv.x : 1.0 - uv.x, uv.y));
@@ -269,11 +332,119 @@ class Slicer {
       }
       return point;
     };
-    for (size_t k = 0; k < tri.triangles.size(); k += 3) {
-      uint32_t a = vertexFor(tri.triangles[k]), b = vertexFor(tri.triangles[k + 1]), c = vertexFor(tri.triangles[k + 2]);
-      Push3(lowerCap, capLower[a], capLower[b], capLower[c]);
-      Push3(upperCap, capUpper[a], capUpper[c], capUpper[b]);
+    for (size_t k = 0; k < s.capTriangles.size(); k += 3) {
+      uint32_t a = vertexFor(s.capTriangles[k]), b = vertexFor(s.capTriangles[k + 1]),
+               c = vertexFor(s.capTriangles[k + 2]);
+      Push3(lowerCap, s.capLower[a], s.capLower[b], s.capLower[c]);
+      Push3(upperCap, s.capUpper[a], s.capUpper[c], s.capUpper[b]);
     }
+  }
+
+  // Picks the corners of loop `l` that the triangulator needs: points on a straight run of the
+  // outline (cut points along a flat face, or across an earlier cap) add no area, only ear-clipping
+  // time, so they are left out here and put back into the cap triangles afterwards.
+  void KeepCorners(size_t l) {
+    Scratch& s = tScratch;
+    const uint32_t begin = s.loopBegin[l], end = s.loopEnd[l];
+    std::vector<uint32_t>& kept = s.pointLoops[l];
+    kept.clear();
+    auto next = [&](uint32_t p) { return p + 1 == end ? begin : p + 1; };
+    // The lexicographically lowest point is a corner of the loop's convex hull: never on a run.
+    uint32_t first = begin;
+    for (uint32_t p = begin + 1; p < end; ++p) {
+      const glm::dvec2 &a = s.points[p], &b = s.points[first];
+      if (a.x < b.x || (a.x == b.x && a.y < b.y)) first = p;
+    }
+    // Off the run's line by float noise of the coordinates, or by a relative hair over its length.
+    const double noise = 4e-7 * double(maxCoord_);
+    const uint32_t idBase = s.loopStarts[l];
+    kept.push_back(first);
+    uint32_t anchor = first;
+    glm::dvec2 direction(0.0);
+    bool haveDirection = false;
+    uint32_t p = next(first);
+    for (uint32_t step = 1; step < end - begin; ++step, p = next(p)) {
+      const uint32_t q = next(p);
+      bool onRun = false;
+      if (s.visits[s.loopIds[idBase + (p - begin)]] <= 1) {
+        if (!haveDirection) {
+          direction = s.points[p] - s.points[anchor];
+          double length = glm::length(direction);
+          haveDirection = length > 0.0;
+          if (haveDirection) direction /= length;
+        }
+        if (haveDirection) {
+          glm::dvec2 toNext = s.points[q] - s.points[p], fromAnchor = s.points[q] - s.points[anchor];
+          double along = glm::dot(fromAnchor, direction);
+          double off = std::abs(direction.x * fromAnchor.y - direction.y * fromAnchor.x);
+          onRun = glm::dot(toNext, direction) > 0.0 && off <= 1e-6 * along + noise;
+        }
+      }
+      if (onRun) continue;
+      kept.push_back(p);
+      s.nextKept[anchor] = p;
+      anchor = p;
+      haveDirection = false;
+    }
+    s.nextKept[anchor] = first;
+    if (kept.size() < 3) {  // nothing left to triangulate: keep the loop whole
+      kept.clear();
+      for (uint32_t k = begin; k < end; ++k) {
+        kept.push_back(k);
+        s.nextKept[k] = next(k);
+      }
+    }
+  }
+
+  // Copies the triangulation into capTriangles, splitting each triangle along an outline edge that
+  // skipped run points into a fan through them, so every cut edge of the halves meets a cap edge.
+  // False if a fan would fold over (a run point off its line by more than the cap triangle is
+  // high); the caller then triangulates the whole outline instead.
+  bool RestoreRunPoints(const std::vector<uint32_t>& triangles) {
+    Scratch& s = tScratch;
+    bool folded = false;
+    s.capTriangles.clear();
+    s.capTriangles.reserve(triangles.size() + s.points.size() * 3);
+    const uint32_t outlinePoints = uint32_t(s.loopOf.size());
+    auto next = [&](uint32_t p) {
+      uint32_t l = s.loopOf[p];
+      return p + 1 == s.loopEnd[l] ? s.loopBegin[l] : p + 1;
+    };
+    auto skips = [&](uint32_t from, uint32_t to) {
+      return from < outlinePoints && to < outlinePoints && s.nextKept[from] == to && next(from) != to;
+    };
+    for (size_t k = 0; k < triangles.size(); k += 3) {
+      uint32_t corner[3] = {triangles[k], triangles[k + 1], triangles[k + 2]};
+      int split = 0;
+      for (int e = 0; e < 3; ++e) split += skips(corner[e], corner[(e + 1) % 3]);
+      if (split == 0) {
+        Push3(s.capTriangles, corner[0], corner[1], corner[2]);
+        continue;
+      }
+      // Rotate so that a -> b skips run points, fan them from c; a run on b -> c is then fanned from
+      // the last point before b, one on c -> a from the first point after a. No new vertices.
+      if (!skips(corner[0], corner[1])) std::rotate(corner, corner + (skips(corner[1], corner[2]) ? 1 : 2), corner + 3);
+      const uint32_t a = corner[0], b = corner[1], c = corner[2];
+      const bool runBC = split > 1 && skips(b, c), runCA = split > 1 && skips(c, a);
+      auto fan = [&](uint32_t from, uint32_t to, uint32_t apex) {
+        for (uint32_t p = from; p != to;) {
+          uint32_t q = next(p);
+          const glm::dvec2 &pp = s.points[p], &pq = s.points[q], &pa = s.points[apex];
+          glm::dvec2 e = pq - pp, f = pa - pp;
+          folded |= !(e.x * f.y - e.y * f.x > 1e-6 * glm::length(e) * glm::length(f));
+          Push3(s.capTriangles, p, q, apex);
+          p = q;
+        }
+      };
+      for (uint32_t p = a; p != b;) {
+        uint32_t q = next(p);
+        if (q == b && runBC) fan(b, c, p);       // (p, b, c) split along b -> c
+        else if (p == a && runCA) fan(c, a, q);  // (a, q, c) split along c -> a
+        else fan(p, q, c);
+        p = q;
+      }
+    }
+    return !folded;
   }
 
   // 2D frame in the plane with u x v = n, so counter-clockwise in (u, v) faces along n.
@@ -299,31 +470,26 @@ class Slicer {
     if (!in_.colors.empty()) half.colors.reserve(room);
   }
 
-  // Sized once and written by index: the branchy push_back loop was the slowest part of a cut.
-  static void CopySide(const Mesh& in, Mesh& half, const std::vector<uint32_t>& index, size_t count) {
-    const size_t n = in.positions.size();
-    half.positions.resize(count);
-    for (size_t i = 0; i < n; ++i) {
-      if (index[i] != kNone) half.positions[index[i]] = in.positions[i];
-    }
-    if (!in.normals.empty()) {
-      half.normals.resize(count);
-      for (size_t i = 0; i < n; ++i) {
-        if (index[i] != kNone) half.normals[index[i]] = in.normals[i];
-      }
-    }
-    if (!in.uvs.empty()) {
-      half.uvs.resize(count);
-      for (size_t i = 0; i < n; ++i) {
-        if (index[i] != kNone) half.uvs[index[i]] = in.uvs[i];
-      }
-    }
-    if (!in.colors.empty()) {
-      half.colors.resize(count);
-      for (size_t i = 0; i < n; ++i) {
-        if (index[i] != kNone) half.colors[index[i]] = in.colors[i];
-      }
-    }
+  static void ReserveMore(Mesh& half, size_t more) {
+    size_t needed = half.positions.size() + more;
+    if (half.positions.capacity() >= needed) return;
+    half.positions.reserve(needed);
+    if (!half.normals.empty()) half.normals.reserve(needed);
+    if (!half.uvs.empty()) half.uvs.reserve(needed);
+    if (!half.colors.empty()) half.colors.reserve(needed);
+  }
+
+  // Appended run by run: no zero-filling resize and no per-vertex branch.
+  template <typename T>
+  static void CopyRuns(const std::vector<T>& from, std::vector<T>& to,
+                       const std::vector<std::pair<uint32_t, uint32_t>>& runs) {
+    for (const auto& [begin, end] : runs) to.insert(to.end(), from.begin() + begin, from.begin() + end);
+  }
+  static void CopySide(const Mesh& in, Mesh& half, const std::vector<std::pair<uint32_t, uint32_t>>& runs) {
+    CopyRuns(in.positions, half.positions, runs);
+    if (!in.normals.empty()) CopyRuns(in.normals, half.normals, runs);
+    if (!in.uvs.empty()) CopyRuns(in.uvs, half.uvs, runs);
+    if (!in.colors.empty()) CopyRuns(in.colors, half.colors, runs);
   }
 
   // The vertex of each half where the plane crosses edge (a, b); made once per edge.
@@ -427,24 +593,33 @@ class Slicer {
     else capEdges_.push_back({x.lower, y.lower});
   }
 
-  // Chains the cap edges into closed loops of lower-half vertices, in cap winding. Ends are joined
+  // Chains the cap edges into closed loops of lower-half vertices, in cap winding, left in the
+  // scratch's loopVertices (with loopIds, their position ids) split at loopStarts. Ends are joined
   // by position: faces with split vertices (hard edges, UV seams) still make one outline.
-  std::vector<std::vector<uint32_t>> FindLoops() {
+  void FindLoops() {
+    Scratch& s = tScratch;
+    s.loopVertices.clear();
+    s.loopIds.clear();
+    s.loopStarts.clear();
     // Distinct endpoint vertices, then one id per distinct position.
-    std::vector<uint32_t> ends;
-    ends.reserve(capEdges_.size() * 2);
+    std::vector<uint32_t>& ends = s.ends;
+    ends.clear();
     for (const auto& [from, to] : capEdges_) {
       ends.push_back(from);
       ends.push_back(to);
     }
     std::sort(ends.begin(), ends.end());
     ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
-    std::vector<uint32_t> order(ends.size());
+    std::vector<uint32_t>& order = s.order;
+    order.resize(ends.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = uint32_t(i);
     std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
       return PositionLess(lower_.positions[ends[a]], lower_.positions[ends[b]]);
     });
-    std::vector<uint32_t> positionId(ends.size()), representative;
+    std::vector<uint32_t>& positionId = s.positionId;
+    std::vector<uint32_t>& representative = s.representative;
+    positionId.resize(ends.size());
+    representative.clear();
     for (size_t k = 0; k < order.size(); ++k) {
       if (k == 0 || lower_.positions[ends[order[k]]] != lower_.positions[ends[order[k - 1]]]) {
         representative.push_back(ends[order[k]]);
@@ -454,23 +629,28 @@ class Slicer {
     auto idOf = [&](uint32_t vertex) {
       return positionId[size_t(std::lower_bound(ends.begin(), ends.end(), vertex) - ends.begin())];
     };
-    std::vector<std::pair<uint32_t, uint32_t>> edges;
-    edges.reserve(capEdges_.size());
+    std::vector<std::pair<uint32_t, uint32_t>>& edges = s.edges;
+    edges.clear();
     for (const auto& [from, to] : capEdges_) {
       uint32_t a = idOf(from), b = idOf(to);
       if (a != b) edges.push_back({a, b});
     }
+    JoinNearlyCoincidentEnds();
     std::sort(edges.begin(), edges.end());
+    std::vector<uint8_t>& used = s.used;
     if (onPlaneEdges_) {
       // An edge in the plane between two lower triangles is inside the half, not on its outline.
-      std::vector<std::pair<uint32_t, uint32_t>> sorted = edges;
-      auto present = [&](uint32_t from, uint32_t to) {
-        return std::binary_search(sorted.begin(), sorted.end(), std::pair<uint32_t, uint32_t>{from, to});
-      };
-      edges.erase(std::remove_if(edges.begin(), edges.end(), [&](const auto& e) { return present(e.second, e.first); }),
-                  edges.end());
+      used.assign(edges.size(), 0);
+      for (size_t i = 0; i < edges.size(); ++i) {
+        used[i] = std::binary_search(edges.begin(), edges.end(), std::pair{edges[i].second, edges[i].first});
+      }
+      size_t kept = 0;
+      for (size_t i = 0; i < edges.size(); ++i) {
+        if (!used[i]) edges[kept++] = edges[i];
+      }
+      edges.resize(kept);
     }
-    std::vector<bool> used(edges.size(), false);
+    used.assign(edges.size(), 0);
     glm::vec3 frameU, frameV;
     PlaneFrame(frameU, frameV);
     auto flat = [&](uint32_t id) {
@@ -481,10 +661,22 @@ class Slicer {
     // way we came: that follows the region on the left and keeps touching outlines apart.
     auto take = [&](uint32_t from, uint32_t cameFrom) -> int {
       auto first = std::lower_bound(edges.begin(), edges.end(), std::pair<uint32_t, uint32_t>{from, 0u});
+      auto last = first;
+      int only = -1, candidates = 0;
+      for (; last != edges.end() && last->first == from; ++last) {
+        if (!used[size_t(last - edges.begin())]) {
+          only = int(last - edges.begin());
+          ++candidates;
+        }
+      }
+      if (candidates <= 1) {  // the usual case: one way on, no angles needed
+        if (only >= 0) used[size_t(only)] = 1;
+        return only;
+      }
       int best = -1;
       double bestAngle = 0.0;
       glm::dvec2 here = flat(from), back = flat(cameFrom) - here;
-      for (auto it = first; it != edges.end() && it->first == from; ++it) {
+      for (auto it = first; it != last; ++it) {
         size_t index = size_t(it - edges.begin());
         if (used[index]) continue;
         glm::dvec2 out = flat(it->second) - here;
@@ -496,18 +688,19 @@ class Slicer {
           bestAngle = angle;
         }
       }
-      if (best >= 0) used[size_t(best)] = true;
+      if (best >= 0) used[size_t(best)] = 1;
       return best;
     };
-    std::vector<std::vector<uint32_t>> loops;
+    std::vector<uint32_t>& loop = s.loopIds;
     for (size_t start = 0; start < edges.size(); ++start) {
       if (used[start]) continue;
-      used[start] = true;
-      std::vector<uint32_t> loop{edges[start].first};
+      used[start] = 1;
+      const size_t begin = loop.size();
+      loop.push_back(edges[start].first);
       uint32_t current = edges[start].second;
       bool closed = false;
       for (size_t steps = 0; steps <= edges.size(); ++steps) {
-        if (current == loop.front()) {
+        if (current == loop[begin]) {
           closed = true;
           break;
         }
@@ -516,14 +709,66 @@ class Slicer {
         if (next < 0) break;
         current = edges[size_t(next)].second;
       }
-      if (closed && loop.size() >= 3) {
-        for (uint32_t& id : loop) id = representative[id];
-        loops.push_back(std::move(loop));
-      } else if (!closed) {
-        ++stats_.openChains;
+      if (closed && loop.size() - begin >= 3) {
+        s.loopStarts.push_back(uint32_t(begin));
+      } else {
+        loop.resize(begin);
+        if (!closed) ++stats_.openChains;
       }
     }
-    return loops;
+    s.loopStarts.push_back(uint32_t(loop.size()));
+    s.loopVertices.resize(loop.size());
+    for (size_t k = 0; k < loop.size(); ++k) s.loopVertices[k] = representative[loop[k]];
+  }
+
+  // Meshes whose seams are not bit-identical (a ring closed with cos(2 pi) != 1) leave outline
+  // ends a rounding error apart, and the outline would not close. An end that only arrives is
+  // joined to the nearest end that only leaves, if that is within the on-plane tolerance.
+  void JoinNearlyCoincidentEnds() {
+    Scratch& s = tScratch;
+    std::vector<uint32_t>& balance = s.degree;  // (leaving - arriving) per position id, offset by the edge count
+    const uint32_t zero = uint32_t(s.edges.size());
+    balance.assign(s.representative.size(), zero);
+    for (const auto& [from, to] : s.edges) {
+      ++balance[from];
+      --balance[to];
+    }
+    std::vector<uint32_t>& arriving = s.order;  // free again once the ids are made
+    std::vector<uint32_t> leaving;
+    arriving.clear();
+    for (uint32_t id = 0; id < balance.size(); ++id) {
+      if (balance[id] < zero) arriving.push_back(id);
+      else if (balance[id] > zero) leaving.push_back(id);
+    }
+    if (arriving.empty() || leaving.empty() || arriving.size() * leaving.size() > 65536) return;
+    const float tolerance = eps_ * 2.0f;
+    s.positionId.assign(s.representative.size(), kNone);  // reused: id -> id it is merged into
+    size_t joined = 0;
+    for (uint32_t a : arriving) {
+      const glm::vec3& pa = lower_.positions[s.representative[a]];
+      int best = -1;
+      float bestDistance = tolerance;
+      for (size_t i = 0; i < leaving.size(); ++i) {
+        if (leaving[i] == kNone) continue;
+        float distance = glm::length(lower_.positions[s.representative[leaving[i]]] - pa);
+        if (distance <= bestDistance) {
+          best = int(i);
+          bestDistance = distance;
+        }
+      }
+      if (best < 0) continue;
+      s.positionId[leaving[size_t(best)]] = a;
+      leaving[size_t(best)] = kNone;
+      ++joined;
+    }
+    if (joined == 0) return;
+    size_t kept = 0;
+    for (auto [from, to] : s.edges) {
+      if (s.positionId[from] != kNone) from = s.positionId[from];
+      if (s.positionId[to] != kNone) to = s.positionId[to];
+      if (from != to) s.edges[kept++] = {from, to};
+    }
+    s.edges.resize(kept);
   }
 
   const Mesh& in_;
@@ -537,6 +782,7 @@ class Slicer {
   std::vector<std::pair<uint32_t, uint32_t>>& capEdges_;
   CutTable& cuts_;
   size_t belowCount_ = 0, aboveCount_ = 0, onCount_ = 0;
+  float maxCoord_ = 0.0f, eps_ = 0.0f;
   Mesh lower_, upper_;
   bool onPlaneEdges_ = false;
   int capSubmesh_ = 0;

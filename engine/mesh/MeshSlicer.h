@@ -12,7 +12,8 @@
 //   are never split again, so cuts through vertices and along edges leave no slivers.
 // - The cap is found from the cut outlines (several loops, concave ones and holes all work) and
 //   triangulated in the plane. The lower cap faces along the normal, the upper cap against it.
-//   Outlines that do not close (an open mesh) are left uncapped.
+//   Outline ends a rounding error apart (a seam closed with cos(2 pi) != 1) are joined. Outlines
+//   that still do not close (an open mesh) are left uncapped.
 // - A closed input gives two closed halves.
 // Nothing comes back (std::nullopt) when every vertex is on one side or on the plane, and when the
 // input is unusable (invalid mesh, zero or non-finite normal); the latter is logged.

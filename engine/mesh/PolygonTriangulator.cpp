@@ -43,10 +43,32 @@ bool InPolygon(const std::vector<P>& points, const std::vector<uint32_t>& loop, 
   return inside;
 }
 
+struct Node {
+  uint32_t point;
+  int prev, next;
+  bool reflex = false;
+  bool listed = false;
+};
+
+// Working arrays kept per thread, so a triangulation allocates nothing once they have grown.
+struct Workspace {
+  std::vector<Node> nodes;
+  std::vector<int> reflex;
+  std::vector<double> areas;
+  std::vector<size_t> outers, holes;
+  std::vector<std::vector<size_t>> holesOf;
+  std::vector<std::pair<double, int>> holeRings;
+};
+thread_local Workspace tWorkspace;
+
 // A doubly linked ring of polygon corners; bridged holes add second nodes for the same point.
 class Ring {
  public:
-  Ring(const std::vector<P>& points, std::vector<uint32_t>& out) : points_(points), out_(out) {}
+  Ring(const std::vector<P>& points, std::vector<uint32_t>& out, Workspace& work)
+      : points_(points), out_(out), nodes_(work.nodes), reflex_(work.reflex) {
+    nodes_.clear();
+    reflex_.clear();
+  }
 
   // Appends a loop as its own ring, dropping repeated consecutive points. Returns a node or -1.
   int AddLoop(const std::vector<uint32_t>& loop) {
@@ -104,6 +126,8 @@ class Ring {
       UpdateReflex(n);
       if (Next(n) == start) break;
     }
+    std::sort(reflex_.begin(), reflex_.end(), [&](int x, int y) { return At(x).x < At(y).x; });
+    sorted_ = reflex_.size();
     int node = start, stall = 0;
     while (count > 3) {
       if (IsEar(node)) {
@@ -135,13 +159,6 @@ class Ring {
   }
 
  private:
-  struct Node {
-    uint32_t point;
-    int prev, next;
-    bool reflex = false;
-    bool listed = false;
-  };
-
   const P& At(int n) const { return points_[nodes_[size_t(n)].point]; }
   int Next(int n) const { return nodes_[size_t(n)].next; }
   int Prev(int n) const { return nodes_[size_t(n)].prev; }
@@ -163,13 +180,23 @@ class Ring {
     // Box of the ear, widened by the rounding slack, to skip most corners without the full test.
     double margin = std::sqrt(slack) + 1e-300;
     P lo = glm::min(glm::min(pa, pb), pc) - P(margin), hi = glm::max(glm::max(pa, pb), pc) + P(margin);
-    for (int r : reflex_) {
+    auto blocks = [&](int r) {
       const Node& node = nodes_[size_t(r)];
-      if (!node.reflex || node.prev < 0 || r == a || r == b || r == c) continue;
+      if (!node.reflex || node.prev < 0 || r == a || r == b || r == c) return false;
       const P& pr = At(r);
-      if (pr.x < lo.x || pr.y < lo.y || pr.x > hi.x || pr.y > hi.y) continue;
-      if (pr == pa || pr == pb || pr == pc) continue;
-      if (InTriangle(pr, pa, pb, pc, slack)) return false;
+      if (pr.x < lo.x || pr.y < lo.y || pr.x > hi.x || pr.y > hi.y) return false;
+      if (pr == pa || pr == pb || pr == pc) return false;
+      return InTriangle(pr, pa, pb, pc, slack);
+    };
+    // Reflex corners sorted by x when clipping started: only those in the ear's x range are looked
+    // at. Corners that turned reflex later (rounding) are few and tested one by one.
+    const auto sortedEnd = reflex_.begin() + std::ptrdiff_t(sorted_);
+    auto first = std::lower_bound(reflex_.begin(), sortedEnd, lo.x, [&](int r, double x) { return At(r).x < x; });
+    for (auto it = first; it != sortedEnd && At(*it).x <= hi.x; ++it) {
+      if (blocks(*it)) return false;
+    }
+    for (size_t k = sorted_; k < reflex_.size(); ++k) {
+      if (blocks(reflex_[k])) return false;
     }
     return true;
   }
@@ -262,8 +289,9 @@ class Ring {
 
   const std::vector<P>& points_;
   std::vector<uint32_t>& out_;
-  std::vector<Node> nodes_;
-  std::vector<int> reflex_;
+  std::vector<Node>& nodes_;
+  std::vector<int>& reflex_;
+  size_t sorted_ = 0;  // reflex_[0, sorted_) is sorted by x
 };
 
 }  // namespace
@@ -277,12 +305,25 @@ double PolygonTriangulator::SignedArea(const std::vector<glm::dvec2>& points, co
 PolygonTriangulator::Result PolygonTriangulator::Triangulate(const std::vector<glm::dvec2>& points,
                                                              const std::vector<std::vector<uint32_t>>& loops) {
   Result result;
+  Triangulate(points, loops, result);
+  return result;
+}
+
+void PolygonTriangulator::Triangulate(const std::vector<glm::dvec2>& points,
+                                      const std::vector<std::vector<uint32_t>>& loops, Result& result) {
+  result.triangles.clear();
+  result.regions = result.holes = result.droppedLoops = 0;
+  Workspace& work = tWorkspace;
   double extent = 0.0;
   for (const P& p : points) extent = std::max({extent, std::abs(p.x), std::abs(p.y)});
   const double flat = 1e-14 * std::max(extent * extent, 1e-300);
 
-  std::vector<double> areas(loops.size());
-  std::vector<size_t> outers, holes;
+  std::vector<double>& areas = work.areas;
+  std::vector<size_t>& outers = work.outers;
+  std::vector<size_t>& holes = work.holes;
+  areas.resize(loops.size());
+  outers.clear();
+  holes.clear();
   for (size_t i = 0; i < loops.size(); ++i) {
     areas[i] = loops[i].size() >= 3 ? SignedArea(points, loops[i]) : 0.0;
     if (areas[i] > flat) outers.push_back(i);
@@ -291,7 +332,9 @@ PolygonTriangulator::Result PolygonTriangulator::Triangulate(const std::vector<g
   }
   // A hole belongs to the smallest outer boundary around it (islands inside holes have their own).
   std::sort(outers.begin(), outers.end(), [&](size_t a, size_t b) { return areas[a] < areas[b]; });
-  std::vector<std::vector<size_t>> holesOf(loops.size());
+  std::vector<std::vector<size_t>>& holesOf = work.holesOf;
+  if (holesOf.size() < loops.size()) holesOf.resize(loops.size());
+  for (size_t i = 0; i < loops.size(); ++i) holesOf[i].clear();
   for (size_t h : holes) {
     const std::vector<uint32_t>& hole = loops[h];
     // Test with the hole's midpoint of its first edge: its corners may touch the outer boundary.
@@ -308,13 +351,14 @@ PolygonTriangulator::Result PolygonTriangulator::Triangulate(const std::vector<g
   }
 
   for (size_t o : outers) {
-    Ring ring(points, result.triangles);
+    Ring ring(points, result.triangles, work);
     int start = ring.AddLoop(loops[o]);
     if (start < 0) {
       ++result.droppedLoops;
       continue;
     }
-    std::vector<std::pair<double, int>> holeRings;
+    std::vector<std::pair<double, int>>& holeRings = work.holeRings;
+    holeRings.clear();
     for (size_t h : holesOf[o]) {
       int node = ring.AddLoop(loops[h]);
       if (node < 0) {
@@ -334,7 +378,6 @@ PolygonTriangulator::Result PolygonTriangulator::Triangulate(const std::vector<g
     ring.EarClip(start);
     ++result.regions;
   }
-  return result;
 }
 
 }  // namespace engine::mesh

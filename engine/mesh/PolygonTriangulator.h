@@ -20,6 +20,9 @@ class PolygonTriangulator {
 
   // `loops` lists indices into `points`; a loop's last point connects back to its first.
   static Result Triangulate(const std::vector<glm::dvec2>& points, const std::vector<std::vector<uint32_t>>& loops);
+  // The same into `result`, whose buffers are reused: for callers that triangulate every frame.
+  static void Triangulate(const std::vector<glm::dvec2>& points, const std::vector<std::vector<uint32_t>>& loops,
+                          Result& result);
 
   static double SignedArea(const std::vector<glm::dvec2>& points, const std::vector<uint32_t>& loop);
 };

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/mesh/MeshSlicer.h"
+#include "engine/mesh/ProceduralMeshes.h"
 #include "engine/mesh/TestShapes.h"
 #include "tests/engine/mesh/MeshChecks.h"
 
@@ -351,6 +352,83 @@ TEST(MeshSlicer, SuccessiveCutsStayClosedAndConserveVolume) {
   }
   pieces += SignedVolume(mesh);
   EXPECT_LT(std::abs(pieces - volume) / volume, 1e-4);
+}
+
+}  // namespace
+}  // namespace engine::mesh
+
+namespace engine::mesh {
+namespace {
+
+// The cutting demo's shapes close their rings with cos(2 pi) and sin(2 pi), so the seam's two
+// columns differ by a float rounding error: the cut outline has ends a hair apart there. They
+// must still be joined, or the pieces are drawn without their cut faces.
+struct PrimitiveCase {
+  const char* name;
+  std::function<MeshPtr()> make;
+  glm::vec3 point, normal;
+  double crossSection;  // area of the cut, for the cap's coverage
+};
+
+TEST(MeshSlicer, DemoPrimitivesWithRoundedSeamsGetTheirCaps) {
+  const double pi = 3.14159265358979;
+  std::vector<PrimitiveCase> cases{
+      {"box", [] { return ProceduralMeshes::Box({1.2f, 1.2f, 1.2f}); }, {0, 0.1f, 0}, {0, 1, 0}, 1.44},
+      {"cylinder_across", [] { return ProceduralMeshes::Cylinder(0.45f, 2.4f, 20); }, {0, 0.2f, 0}, {0, 1, 0},
+       0.5 * 20 * 0.45 * 0.45 * std::sin(2 * pi / 20)},
+      {"cylinder_along_axis", [] { return ProceduralMeshes::Cylinder(0.45f, 2.4f, 20); }, {0.05f, 0, 0}, {1, 0, 0.05f}, 0.0},
+      {"sphere_oblique", [] { return ProceduralMeshes::Sphere(0.7f, 20, 14); }, {0.05f, 0.1f, 0}, {0.3f, 1, 0.2f}, 0.0},
+      {"sphere_through_seam", [] { return ProceduralMeshes::Sphere(0.7f, 20, 14); }, {0, 0.05f, 0}, {0, 0.2f, 1}, 0.0},
+  };
+  for (const PrimitiveCase& c : cases) {
+    MeshPtr mesh = c.make();
+    auto hull = MeshSlicer::Slice(*mesh, c.point, c.normal);
+    ASSERT_TRUE(hull.has_value()) << c.name;
+    EXPECT_EQ(hull->GetStats().openChains, 0) << c.name;
+    EXPECT_EQ(hull->GetStats().loops, 1) << c.name;
+    EXPECT_EQ(hull->GetStats().capRegions, 1) << c.name;
+    size_t cap = size_t(hull->CapSubmesh());
+    for (const MeshPtr& half : {hull->Lower(), hull->Upper()}) {
+      ASSERT_FALSE(half->submeshes[cap].empty()) << c.name << ": a piece without its cut face";
+      if (c.crossSection > 0.0) {
+        EXPECT_NEAR(Area(*half, cap), c.crossSection, 1e-3 * c.crossSection) << c.name;
+      }
+    }
+    EXPECT_NEAR(Area(*hull->Lower(), cap), Area(*hull->Upper(), cap), 1e-5 * Area(*hull->Lower(), cap)) << c.name;
+    // The halves hold the whole volume between them, the cut faces included.
+    double volume = SignedVolume(*mesh);
+    EXPECT_NEAR(SignedVolume(*hull->Lower()) + SignedVolume(*hull->Upper()), volume, 1e-4 * volume) << c.name;
+  }
+}
+
+// Successive cuts through earlier caps put long straight runs of cut points on the outline; the
+// cap leaves them out of the ear clipping but every one of them must still meet a cap edge.
+TEST(MeshSlicer, StraightRunsOnTheOutlineStayInTheCap) {
+  Mesh mesh = TestShapes::UvSphere(64, 64);
+  uint32_t seed = 7;
+  auto random = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return float(seed >> 8) / float(1 << 24) * 2.0f - 1.0f;
+  };
+  int cuts = 0;
+  while (cuts < 12) {
+    Bounds b = mesh.bounds();
+    glm::vec3 point = b.center + glm::vec3(random(), random(), random()) * b.extents * 0.2f;
+    auto hull = MeshSlicer::Slice(mesh, point, glm::normalize(glm::vec3(random(), random(), random())));
+    if (!hull) continue;
+    ++cuts;
+    const glm::vec3 n = hull->PlaneNormal();
+    for (const auto& [half, facing] : {std::pair{hull->Lower(), n}, std::pair{hull->Upper(), -n}}) {
+      ASSERT_EQ(ClosureProblem(*half), "") << "cut " << cuts;
+      // Fanned back in, the run points must not fold a cap triangle over.
+      const auto& cap = half->submeshes[size_t(hull->CapSubmesh())];
+      for (size_t k = 0; k < cap.size(); k += 3) {
+        glm::dvec3 p0(half->positions[cap[k]]), p1(half->positions[cap[k + 1]]), p2(half->positions[cap[k + 2]]);
+        EXPECT_GT(glm::dot(glm::cross(p1 - p0, p2 - p0), glm::dvec3(facing)), 0.0) << "cut " << cuts << " triangle " << k / 3;
+      }
+    }
+    mesh = *hull->Lower();
+  }
 }
 
 }  // namespace
