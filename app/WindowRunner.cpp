@@ -7,6 +7,7 @@
 #include "app/GameSession.h"
 #include "app/TestScene.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/GlfwWindow.h"
@@ -73,6 +74,8 @@ int RunWindowed(const RunOptions& options, const WindowOptions& windowOptions) {
     }
     session.Tick();
     ++frames;
+    // Escape is the phone's back key. The game has no screens yet to take it, so it leaves the game.
+    if (engine::input::Input::BackPressed()) break;
     // Vsync usually paces the loop; this keeps to the target where it does not (software GL, a
     // minimised window).
     next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameTime);
