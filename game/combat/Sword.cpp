@@ -1,5 +1,7 @@
 #include "game/combat/Sword.h"
 
+#include "engine/core/SmoothDamp.h"
+
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
@@ -220,7 +222,7 @@ glm::vec3 Sword::UpdatePos(glm::vec2& target, glm::vec2& current, glm::vec2& vel
   if (_config.shouldUseLerp) {
     current += (target - current) * std::clamp(lerpSpeed * deltaTime, 0.0f, 1.0f);
   } else {
-    current = SwordMath::SmoothDamp(current, target, velocity, _config.smoothTime, kMaxSmoothSpeed, deltaTime);
+    current = engine::core::SmoothDamp(current, target, velocity, _config.smoothTime, kMaxSmoothSpeed, deltaTime);
   }
   current = SwordMath::ClampMagnitude(current, limit);
   return ConvertTo3DPos(current, z) + offset;
@@ -347,7 +349,7 @@ void Sword::UpdateRoll(float deltaTime) {
   if (_config.shouldUseLerp) {
     _currentAngle += delta * std::clamp(_config.angleLerpSpeed * deltaTime, 0.0f, 1.0f);
   } else {
-    _currentAngle = SwordMath::SmoothDamp(_currentAngle, _currentAngle + delta, _angleVelocity, _config.angleSmoothTime,
+    _currentAngle = engine::core::SmoothDamp(_currentAngle, _currentAngle + delta, _angleVelocity, _config.angleSmoothTime,
                                           kMaxSmoothSpeed, deltaTime);
   }
   Transform& bladeTransform = blade->transform();

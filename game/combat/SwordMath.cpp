@@ -6,60 +6,6 @@
 
 namespace game::combat {
 
-namespace {
-
-// The spring's decay over one frame: 1 / e^(omega * dt), by its polynomial approximation.
-float Decay(float omega, float deltaTime) {
-  const float x = omega * deltaTime;
-  return 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-}
-
-}  // namespace
-
-float SwordMath::SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
-                            float deltaTime) {
-  if (!(deltaTime > 0.0f)) return current;
-  if (!(smoothTime > kMinSmoothTime)) {
-    velocity = 0.0f;
-    return target;
-  }
-  const float omega = 2.0f / smoothTime;
-  const float decay = Decay(omega, deltaTime);
-  const float maxChange = std::max(maxSpeed, 0.0f) * smoothTime;
-  const float change = std::clamp(current - target, -maxChange, maxChange);
-  const float limitedTarget = current - change;
-  const float temp = (velocity + omega * change) * deltaTime;
-  velocity = (velocity - omega * temp) * decay;
-  float output = limitedTarget + (change + temp) * decay;
-  // Never past the target: land on it and stop there.
-  if ((target - current > 0.0f) == (output > target)) {
-    output = target;
-    velocity = 0.0f;
-  }
-  return output;
-}
-
-glm::vec2 SwordMath::SmoothDamp(const glm::vec2& current, const glm::vec2& target, glm::vec2& velocity,
-                                float smoothTime, float maxSpeed, float deltaTime) {
-  if (!(deltaTime > 0.0f)) return current;
-  if (!(smoothTime > kMinSmoothTime)) {
-    velocity = glm::vec2(0.0f);
-    return target;
-  }
-  const float omega = 2.0f / smoothTime;
-  const float decay = Decay(omega, deltaTime);
-  const glm::vec2 change = ClampMagnitude(current - target, std::max(maxSpeed, 0.0f) * smoothTime);
-  const glm::vec2 limitedTarget = current - change;
-  const glm::vec2 temp = (velocity + omega * change) * deltaTime;
-  velocity = (velocity - omega * temp) * decay;
-  glm::vec2 output = limitedTarget + (change + temp) * decay;
-  if (glm::dot(target - current, output - target) > 0.0f) {
-    output = target;
-    velocity = glm::vec2(0.0f);
-  }
-  return output;
-}
-
 glm::vec2 SwordMath::ClampMagnitude(const glm::vec2& v, float maxLength) {
   maxLength = std::abs(maxLength);
   const float lengthSquared = glm::dot(v, v);

@@ -1,7 +1,7 @@
 #pragma once
 // The small pieces of arithmetic the sword steers with, kept apart so each can be checked alone.
-// None of them divides by a caller's value: a zero frame time, a zero smooth time or a zero-length
-// direction gives a quiet, finite answer.
+// None of them divides by a caller's value: a zero-length direction gives a quiet, finite answer.
+// The spring that eases the points is engine::core::SmoothDamp.
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -10,18 +10,6 @@ namespace game::combat {
 
 class SwordMath {
  public:
-  // Smooth times up to this mean no smoothing: the value lands on the target. (Clamping them up
-  // instead would let the speed limit, maxSpeed x smoothTime, crawl a pixel per frame.)
-  static constexpr float kMinSmoothTime = 1e-4f;
-
-  // Critically damped spring from `current` towards `target`: arrives in about `smoothTime`
-  // seconds without overshooting, keeps `velocity` between calls, chases at most maxSpeed x
-  // smoothTime of the distance. A frame time of 0 or less leaves value and velocity as they are.
-  static float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
-                          float deltaTime);
-  static glm::vec2 SmoothDamp(const glm::vec2& current, const glm::vec2& target, glm::vec2& velocity, float smoothTime,
-                              float maxSpeed, float deltaTime);
-
   // `v` scaled down to `maxLength` when longer, direction kept; a negative limit counts as its size.
   static glm::vec2 ClampMagnitude(const glm::vec2& v, float maxLength);
 

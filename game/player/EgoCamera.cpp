@@ -1,5 +1,7 @@
 #include "game/player/EgoCamera.h"
 
+#include "engine/core/SmoothDamp.h"
+
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
@@ -19,42 +21,10 @@ namespace {
 
 // Shorter vectors have no direction.
 constexpr float kMinDirectionLength = 0.00001f;
-// Smoothing times are never shorter than this, so the spring's rate stays finite.
-constexpr float kMinSmoothTime = 0.0001f;
 
 glm::vec3 NormalizedOrZero(const glm::vec3& v) {
   const float length = glm::length(v);
   return length > kMinDirectionLength ? v / length : glm::vec3(0.0f);
-}
-
-// Critically damped spring from `current` towards `target`, moving at most `maxSpeed` per second,
-// for `deltaTime` seconds; `velocity` carries over between calls. It never passes the target.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float deltaTime) {
-  // No time passed (game time stands still): nothing moves.
-  if (!(deltaTime > 0.0f)) return current;
-  // A zero smoothing time means no smoothing; left to the spring it would crawl, because the step is
-  // then many times its time constant and the speed limit caps it at maxSpeed × smoothTime a frame.
-  if (smoothTime <= 0.0f) {
-    velocity = 0.0f;
-    return target;
-  }
-  smoothTime = std::max(kMinSmoothTime, smoothTime);
-  const float omega = 2.0f / smoothTime;
-  const float x = omega * deltaTime;
-  const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-  const float maxChange = maxSpeed * smoothTime;
-  const float change = std::clamp(current - target, -maxChange, maxChange);
-  const float limitedTarget = current - change;
-  const float temp = (velocity + omega * change) * deltaTime;
-  velocity = (velocity - omega * temp) * decay;
-  float output = limitedTarget + (change + temp) * decay;
-  if ((target - current > 0.0f) == (output > target)) {
-    // Arrived (or would pass): rest there. Taking the speed as (output - target) / deltaTime, as
-    // this spring is often written, gives 0 / 0 = NaN for a step of zero while at rest.
-    output = target;
-    velocity = 0.0f;
-  }
-  return output;
 }
 
 // A field of view fit to use, or the fallback (logged) when `value` is not one.
@@ -129,7 +99,7 @@ void EgoCamera::Step(float deltaTime) {
       current = target;
       _fovVelocity = 0.0f;
     }
-    camera->fieldOfView = SmoothDamp(current, target, _fovVelocity, _config.smoothTimeFov, kMaxFovSpeed, deltaTime);
+    camera->fieldOfView = engine::core::SmoothDamp(current, target, _fovVelocity, _config.smoothTimeFov, kMaxFovSpeed, deltaTime);
   } else if (!_warnedNoCamera) {
     Log::Warning("EgoCamera: Update: " + gameObject().name() + " has no Camera; the field of view stays");
     _warnedNoCamera = true;
