@@ -29,6 +29,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
   std::string window;
   cli.add_flag("--headless", o.headless, "Run without window or sound, on the virtual clock");
   cli.add_option("--frames", frames, "Stop after N frames (a whole number of at least 1)");
+  std::string fps;
+  cli.add_option("--fps", fps, "Frames per second of the virtual clock in headless runs: 30 or 60 (default 60)");
   std::string seed;
   cli.add_option("--seed", seed, "Seed of the random source, a whole number (default 1)");
   cli.add_option("--data-dir", o.dataDir, "Folder for the save file and preferences");
@@ -53,6 +55,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         throw CLI::ValidationError("--frames", "expected a whole number of frames of at least 1, got '" + frames + "'");
       }
       o.frames = std::stoll(frames);
+    }
+    if (!fps.empty()) {
+      if (fps != "30" && fps != "60") {
+        throw CLI::ValidationError("--fps", "expected 30 or 60 frames per second, got '" + fps + "'");
+      }
+      o.framesPerSecond = std::stoi(fps);
     }
     if (!seed.empty()) {
       if (!AllDigits(seed, 19)) {

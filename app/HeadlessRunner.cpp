@@ -16,8 +16,6 @@ std::atomic<bool> g_interrupted{false};
 
 void OnInterrupt(int) { g_interrupted = true; }
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
-
 }  // namespace
 
 int RunHeadless(const RunOptions& options) {
@@ -34,12 +32,13 @@ int RunHeadless(const RunOptions& options) {
   auto previousInt = std::signal(SIGINT, OnInterrupt);
   auto previousTerm = std::signal(SIGTERM, OnInterrupt);
 
+  const double frameSeconds = 1.0 / options.framesPerSecond;
   int64_t frame = 0;
   while (!g_interrupted && !session.quitRequested() && (!options.frames || frame < *options.frames)) {
     if (!engine::task::BackgroundWork::WaitIdle(std::chrono::seconds(5))) {
       engine::core::Log::Warning("HeadlessRunner: background work is still running after 5 s; going on");
     }
-    clock.Advance(kFrameSeconds);
+    clock.Advance(frameSeconds);
     session.Tick();
     ++frame;
   }

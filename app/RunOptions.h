@@ -9,6 +9,7 @@ namespace app {
 struct RunOptions {
   bool headless = false;
   std::optional<int64_t> frames;  // stop after this many frames
+  int framesPerSecond = 60;       // rate of the virtual clock of headless runs
   uint64_t seed = 1;
   std::string dataDir;     // empty: the platform's data folder
   std::string contentDir;  // empty: the content folder that ships with the build
