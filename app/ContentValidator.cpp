@@ -8,8 +8,7 @@
 #include "game/data/configs/GameConfig.h"
 #include "game/data/configs/LevelsOrderConfig.h"
 #include "game/flow/SlowMotionConfig.h"
-#include "game/player/EgoCameraConfig.h"
-#include "game/player/SmoothLookAtConfig.h"
+#include "game/data/configs/PlayerToLevelsConfig.h"
 
 #ifndef HEWN_DEFAULT_CONTENT_DIR
 #define HEWN_DEFAULT_CONTENT_DIR "content"
@@ -30,10 +29,9 @@ int ValidateContent(const RunOptions& options) {
   store.LoadRecord("config/" + config.CommonLevelConfig + ".json", common, errors);
   game::combat::SwordConfig sword;
   game::combat::SwordConfig::Load(store, config.PlayerSwordConfig, sword, errors);
-  game::player::EgoCameraConfig egoCamera;
-  if (store.LoadRecord("config/EgoCameraConfig.json", egoCamera, errors)) egoCamera.Validate("config/EgoCameraConfig.json", errors);
-  game::player::SmoothLookAtConfig lookAt;
-  if (store.LoadRecord("config/SmoothLookAtConfig.json", lookAt, errors)) lookAt.Validate("config/SmoothLookAtConfig.json", errors);
+  // The player's configurations and every camera, path and vignette file they name.
+  game::data::PlayerToLevelsConfig playerToLevels;
+  game::data::PlayerToLevelsConfig::Load(store, config.PlayerToLevelsConfig, playerToLevels, errors);
   engine::audio::SoundBank sounds;
   sounds.Load(store.root(), engine::audio::SoundBank::kDefaultFile, errors);
   for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());

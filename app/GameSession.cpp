@@ -17,9 +17,11 @@
 #include "game/combat/Sword.h"
 #include "game/player/RegisterCameraComponents.h"
 #include "game/player/RegisterPathComponents.h"
+#include "game/player/RegisterPlayerComponents.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/RegisterAudioComponents.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
 #include "game/flow/RegisterLevelComponents.h"
 #include "game/flow/RegisterTimeScaleComponents.h"
 #include "game/flow/TimeScaleManager.h"
@@ -36,8 +38,6 @@ using engine::core::Log;
 
 namespace {
 constexpr const char* kGameConfigFile = "config/GameConfig.json";
-constexpr const char* kEgoCameraConfigFile = "config/EgoCameraConfig.json";
-constexpr const char* kSmoothLookAtConfigFile = "config/SmoothLookAtConfig.json";
 }
 
 GameSession::GameSession(RunOptions options) : options_(std::move(options)) {}
@@ -97,14 +97,8 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   game::flow::SlowMotionConfig::Load(*content_, gameConfig_.SlowMotionConfig, slowMotion_, configProblems);
   content_->LoadRecord("config/" + gameConfig_.CommonLevelConfig + ".json", commonLevelConfig_, configProblems);
   content_->LoadRecord("config/" + gameConfig_.LevelsOrderConfig + ".json", levelsOrder_, configProblems);
-  content_->LoadRecord("config/SplineMovementConfig.json", splineMovementConfig_, configProblems);
   game::combat::SwordConfig::Load(*content_, gameConfig_.PlayerSwordConfig, swordConfig_, configProblems);
-  if (content_->LoadRecord(kEgoCameraConfigFile, egoCameraConfig_, configProblems)) {
-    egoCameraConfig_.Validate(kEgoCameraConfigFile, configProblems);
-  }
-  if (content_->LoadRecord(kSmoothLookAtConfigFile, smoothLookAtConfig_, configProblems)) {
-    smoothLookAtConfig_.Validate(kSmoothLookAtConfigFile, configProblems);
-  }
+  game::data::PlayerToLevelsConfig::Load(*content_, gameConfig_.PlayerToLevelsConfig, playerToLevels_, configProblems);
   game::combat::Sword::SetSharedConfig(&swordConfig_);
   for (const auto& problem : configProblems) Log::Error("GameSession: configuration: " + problem.ToString());
 
@@ -131,6 +125,7 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   game::player::RegisterPathComponents();
   game::combat::RegisterSwordComponents();
   game::player::RegisterCameraComponents();
+  game::player::RegisterPlayerComponents();
   game::flow::RegisterTimeScaleComponents();
   game::flow::RegisterLevelComponents();
   game::audio::RegisterAudioComponents();
@@ -151,7 +146,7 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   auto* manager = root->AddComponent<game::flow::GameManager>();
   manager->SetReferences(
       {&gameConfig_, &services_, consent_.get(), &saveDataManager_, content_.get(), nullptr, &commonLevelConfig_,
-       &levelsOrder_, &splineMovementConfig_, &egoCameraConfig_, &smoothLookAtConfig_});
+       &levelsOrder_, &playerToLevels_});
   engine::scene::GameObject* remote = world_->CreateGameObject("RemoteVariables", root);
   remote->AddComponent<game::services::RemoteVariablesWaiter>()->SetRemoteConfig(services_.remoteConfig.get());
   world_->CreateGameObject("TimeScaleManager", root)
@@ -190,6 +185,15 @@ RunSummary& GameSession::FinishSummary() {
     for (const auto& stage : manager->startupStages()) summary_.stages.push_back({stage.name, stage.atSeconds});
   }
   summary_.errors = engine::core::Log::Errors();
+  if (game::flow::GameManager* manager = gameManager(); manager && manager->Player()) {
+    const game::player::Player& player = *manager->Player();
+    summary_.extra["player"] = {{"health", player.Health()}, {"alive", player.IsAlive()}};
+  }
+  if (const game::flow::LevelManager* level = game::flow::LevelManager::Instance()) {
+    static constexpr const char* kStateNames[] = {"Invalid", "WaitingToStart", "UserInput", "Lost", "Win"};
+    summary_.extra["level"] = {{"name", level->gameObject().name()},
+                               {"state", kStateNames[static_cast<int>(level->State())]}};
+  }
   if (SliceDemoController* demo = sliceDemo()) {
     summary_.extra["demo"] = {{"name", "slice"},
                               {"cuts", demo->cuts()},

@@ -21,11 +21,9 @@
 #include "game/data/SaveDataManager.h"
 #include "game/data/configs/GameConfig.h"
 #include "game/data/configs/LevelsOrderConfig.h"
+#include "game/data/configs/PlayerToLevelsConfig.h"
 #include "game/flow/SlowMotionConfig.h"
 #include "game/combat/SwordConfig.h"
-#include "game/player/EgoCameraConfig.h"
-#include "game/player/SmoothLookAtConfig.h"
-#include "game/player/SplineMovementConfig.h"
 #include "sdk/Services.h"
 
 namespace game::flow {
@@ -76,10 +74,8 @@ class GameSession {
   game::flow::SlowMotionConfig slowMotion_;
   game::data::CommonLevelConfig commonLevelConfig_;
   game::data::LevelsOrderConfig levelsOrder_;
-  game::player::SplineMovementConfig splineMovementConfig_;
   game::combat::SwordConfig swordConfig_;
-  game::player::EgoCameraConfig egoCameraConfig_;
-  game::player::SmoothLookAtConfig smoothLookAtConfig_;
+  game::data::PlayerToLevelsConfig playerToLevels_;
   sdk::Services services_;
   std::unique_ptr<game::flow::IUIStartup> consent_;
   std::unique_ptr<engine::scene::World> world_;

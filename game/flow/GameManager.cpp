@@ -13,8 +13,7 @@
 #include "game/core/events/LevelEvents.h"
 #include "game/core/events/ProgressEvents.h"
 #include "game/flow/LevelManager.h"
-#include "game/player/EgoCamera.h"
-#include "game/player/SmoothLookAt.h"
+#include "game/player/PlayerSpeedTrigger.h"
 
 namespace game::flow {
 
@@ -91,6 +90,9 @@ void GameManager::Awake() {
 
   for (uint32_t id : ListenedEvents()) EventManager::AddListener(this, id);
   registered_ = true;
+  // A speed trigger that goes away hands the current player back its speed.
+  player::PlayerSpeedTrigger::SetCurrentPlayerLookup(
+      []() -> player::IPlayerSpeedControl* { return s_instance ? s_instance->Player() : nullptr; });
   ReachStage(stages::kCreated);
 }
 
@@ -99,7 +101,10 @@ void GameManager::OnDestroy() {
     for (uint32_t id : ListenedEvents()) EventManager::RemoveListener(this, id);
     registered_ = false;
   }
-  if (s_instance == this) s_instance = nullptr;
+  if (s_instance == this) {
+    s_instance = nullptr;
+    player::PlayerSpeedTrigger::SetCurrentPlayerLookup(nullptr);
+  }
 }
 
 void GameManager::Update() {
@@ -220,32 +225,26 @@ int GameManager::SavedLevelIndex() const {
 }
 
 void GameManager::ReplacePlayer() {
-  if (engine::scene::GameObject* old = player_.Get()) world().Destroy(old);
+  if (player::Player* old = player_.Get()) world().Destroy(&old->gameObject());
   player_ = nullptr;
-  levelPlayer_ = PathRiderPlayer();
   LevelManager* level = LevelManager::Instance();
   if (!level) {
     Log::Error("GameManager: ReplacePlayer: the loaded level has no level manager");
     return;
   }
   level->SetCommonLevelConfig(refs_.commonLevelConfig);
-  engine::scene::GameObject* made = _playerFactory ? _playerFactory->Create() : nullptr;
+  player::Player* made = _playerFactory ? _playerFactory->Create() : nullptr;
   if (!made) return;
   player_ = made;
-  if (auto* movement = made->GetComponent<player::SplineMovement>()) {
-    static const player::SplineMovementConfig kDefaultMovement;
-    movement->Init(level->Spline(), refs_.splineMovementConfig ? *refs_.splineMovementConfig : kDefaultMovement,
-                   &level->transform());
-    levelPlayer_ = PathRiderPlayer(movement);
-    level->SetPlayer(&levelPlayer_);
-  }
-  static const player::EgoCameraConfig kDefaultEgoCamera;
-  static const player::SmoothLookAtConfig kDefaultLookAt;
-  const player::EgoCameraConfig& ego = refs_.egoCameraConfig ? *refs_.egoCameraConfig : kDefaultEgoCamera;
-  if (auto* lookAt = made->GetComponentInChildren<player::SmoothLookAt>(true)) {
-    lookAt->Init(refs_.smoothLookAtConfig ? *refs_.smoothLookAtConfig : kDefaultLookAt, ego.shouldUseUnscaledTime);
-  }
-  if (auto* camera = made->GetComponentInChildren<player::EgoCamera>(true)) camera->Init(ego);
+  static const data::PlayerConfig kDefaultPlayerConfig;
+  const int levelIndex = SavedLevelIndex();
+  const data::PlayerConfig& config =
+      refs_.playerToLevels ? refs_.playerToLevels->GetPlayerConfig(levelIndex) : kDefaultPlayerConfig;
+  Log::Info("GameManager: ReplacePlayer: level " + std::to_string(levelIndex) + " plays with " +
+            (config.address.empty() ? std::string("the built-in player configuration") : config.address));
+  // Under the level object, so the player goes with the level that owns its path.
+  made->Init(level->Spline(), config, &level->transform());
+  level->SetPlayer(made);
 }
 
 void GameManager::RestartLevel() {

@@ -17,11 +17,10 @@
 #include "game/data/configs/LevelsOrderConfig.h"
 #include "game/flow/IUIStartup.h"
 #include "game/flow/LevelPrefabLoader.h"
-#include "game/flow/PathRiderPlayer.h"
-#include "game/player/EgoCameraConfig.h"
-#include "game/player/SmoothLookAtConfig.h"
+#include "game/data/configs/PlayerToLevelsConfig.h"
 #include "game/flow/PlayerFactory.h"
 #include "game/flow/StartupStages.h"
+#include "game/player/Player.h"
 #include "sdk/Services.h"
 
 namespace game::flow {
@@ -40,9 +39,7 @@ class GameManager : public engine::scene::Component, public core::IEventListener
     engine::scene::GameObject* cameraStartup = nullptr;
     const data::CommonLevelConfig* commonLevelConfig = nullptr;  // delays every level uses
     data::LevelsOrderConfig* levelsOrder = nullptr;               // the level list
-    const player::SplineMovementConfig* splineMovementConfig = nullptr;  // how the player rides
-    const player::EgoCameraConfig* egoCameraConfig = nullptr;            // what the camera looks at
-    const player::SmoothLookAtConfig* smoothLookAtConfig = nullptr;      // how fast it turns
+    const data::PlayerToLevelsConfig* playerToLevels = nullptr;  // the player's set-up per level
   };
   void SetReferences(const References& references) { refs_ = references; }
 
@@ -59,7 +56,8 @@ class GameManager : public engine::scene::Component, public core::IEventListener
   // Ignored while a load runs.
   void RestartLevel();
   LevelPrefabLoader* levelLoader() const { return _levelPrefabLoader.Get(); }
-  engine::scene::GameObject* Player() const { return player_.Get(); }
+  // The current player; null before the first level has loaded.
+  player::Player* Player() const { return player_.Get(); }
   GameManagerState state() const { return _state; }
   bool GdprInitialized() const { return gdprInitialized_; }
   const sdk::firebase::FirebaseApp* GetFirebaseApp() const { return _firebaseApp; }
@@ -86,8 +84,7 @@ class GameManager : public engine::scene::Component, public core::IEventListener
   References refs_;
   std::unique_ptr<PlayerFactory> _playerFactory;
   engine::scene::Ref<LevelPrefabLoader> _levelPrefabLoader;
-  engine::scene::Ref<engine::scene::GameObject> player_;
-  PathRiderPlayer levelPlayer_;
+  engine::scene::Ref<player::Player> player_;
   const sdk::firebase::FirebaseApp* _firebaseApp = nullptr;
   GameManagerState _state = GameManagerState::NotInit;
   bool _remoteVariablesReceived = false;

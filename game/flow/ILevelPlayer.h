@@ -1,6 +1,7 @@
 #pragma once
 // What a level needs of the player who rides it: its path movement and whether it is being pushed
-// back. The player sets itself on the current level when it is made.
+// back. game::player::Player implements it; the game manager hands the level the player it made
+// after the level loaded, and the player takes itself back when it goes.
 namespace game::flow {
 
 class ILevelPlayer {

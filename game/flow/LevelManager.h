@@ -51,6 +51,7 @@ class LevelManager : public core::ScenePrefabBase {
 
   // The player riding this level, set when it is made; null before.
   void SetPlayer(ILevelPlayer* player) { player_ = player; }
+  ILevelPlayer* GetPlayer() const { return player_; }
   // Where the delays come from (shared by every level); defaults when not set.
   void SetCommonLevelConfig(const data::CommonLevelConfig* config) { commonConfig_ = config; }
   // Whether an active boss is left in the level; the enemies answer it (no enemies: none).

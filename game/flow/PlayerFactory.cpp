@@ -2,17 +2,29 @@
 
 #include "engine/content/TemplateInstantiator.h"
 #include "engine/core/Log.h"
+#include "game/player/Player.h"
 
 namespace game::flow {
 
-engine::scene::GameObject* PlayerFactory::Create() {
+player::Player* PlayerFactory::Create() {
   std::string error;
   engine::content::TemplatePtr source = content_.LoadTemplate(_config.playerPrefab, error);
   if (!source) {
     engine::core::Log::Error("PlayerFactory: Create: " + error);
     return nullptr;
   }
-  return engine::content::TemplateInstantiator::Instantiate(*source, world_);
+  engine::scene::GameObject* made = engine::content::TemplateInstantiator::Instantiate(*source, world_);
+  if (!made) {
+    engine::core::Log::Error("PlayerFactory: Create: the template " + _config.playerPrefab + " has no root object");
+    return nullptr;
+  }
+  auto* player = made->GetComponent<player::Player>();
+  if (!player) {
+    engine::core::Log::Error("PlayerFactory: Create: the template " + _config.playerPrefab +
+                             " has no Player on its root; it is not used");
+    world_.Destroy(made);
+  }
+  return player;
 }
 
 }  // namespace game::flow

@@ -4,6 +4,10 @@
 #include "engine/scene/World.h"
 #include "game/data/configs/PlayerFactoryConfig.h"
 
+namespace game::player {
+class Player;
+}
+
 namespace game::flow {
 
 class PlayerFactory {
@@ -11,8 +15,9 @@ class PlayerFactory {
   PlayerFactory(data::PlayerFactoryConfig config, engine::content::ContentStore& content, engine::scene::World& world)
       : _config(std::move(config)), content_(content), world_(world) {}
 
-  // A new player object; null (and a logged reason) when the template cannot be loaded.
-  engine::scene::GameObject* Create();
+  // The Player of a new player object; null (and a logged reason) when the template cannot be
+  // loaded or carries no Player, in which case nothing is left in the scene.
+  player::Player* Create();
 
  private:
   data::PlayerFactoryConfig _config;

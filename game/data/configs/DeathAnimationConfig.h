@@ -1,14 +1,14 @@
 #pragma once
 // The camera's fall when the player dies: height and roll of the camera root, eased together.
-#include <string>
+#include "engine/anim/Easing.h"
 
 namespace game::data {
 
 struct DeathAnimationConfig {
   float targetCameraHeight = 0.6f;      // local height the camera root moves to
   float targetCameraZRotation = 70.0f;  // local roll in degrees
-  std::string heightEasing = "InExpo";
-  std::string rotationEasing = "OutBounce";
+  engine::anim::Ease heightEasing = engine::anim::Ease::InExpo;
+  engine::anim::Ease rotationEasing = engine::anim::Ease::OutBounce;
   float animationTime = 0.6f;           // seconds, for both
 
   template <class V>

@@ -12,6 +12,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/RegisterLevelComponents.h"
 #include "game/player/RegisterPathComponents.h"
+#include "game/player/RegisterPlayerComponents.h"
 #include "engine/content/ContentStore.h"
 #include <fstream>
 #include "game/services/ConsentStartup.h"
@@ -209,6 +210,7 @@ class GameManagerLevelsTest : public GameManagerTest {
     LevelManager::ResetForTests();
     game::flow::RegisterLevelComponents();
     game::player::RegisterPathComponents();
+    game::player::RegisterPlayerComponents();
     root = std::filesystem::temp_directory_path() / ("hewn-gm-levels-" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "levels");
     std::ofstream(root / "levels/Level_1_.json")
@@ -217,7 +219,8 @@ class GameManagerLevelsTest : public GameManagerTest {
     std::ofstream(root / "levels/Level_2_.json")
         << R"({"name": "Level_2_", "components": [{"type": "LevelManager",
               "m_path": {"nodes": [{"position": [0, 0, 0]}, {"position": [0, 0, 30]}]}}]})";
-    std::ofstream(root / "levels/Player.json") << R"({"name": "Player", "components": [{"type": "SplineMovement"}]})";
+    std::ofstream(root / "levels/Player.json")
+        << R"({"name": "Player", "components": [{"type": "SplineMovement"}, {"type": "Player"}]})";
     store = std::make_unique<engine::content::ContentStore>(root);
     engine::content::ContentStore::SetCurrent(store.get());
     driver.loop().AddSystem(store.get());
@@ -258,7 +261,7 @@ TEST_F(GameManagerLevelsTest, StartUpLoadsTheSavedLevelAndGivesItAPlayerOnItsPat
   ASSERT_NE(LevelManager::Instance(), nullptr);
   EXPECT_EQ(LevelManager::Instance()->gameObject().name(), "Level_1_");
   ASSERT_NE(manager->Player(), nullptr);
-  auto* movement = manager->Player()->GetComponent<game::player::SplineMovement>();
+  auto* movement = manager->Player()->splineMovement.Get();
   ASSERT_NE(movement, nullptr);
   EXPECT_TRUE(movement->IsInitialized());
   EXPECT_NEAR(movement->Spline()->Length(), 20.0f, 1e-3f);

@@ -1,0 +1,7 @@
+#pragma once
+namespace game::player {
+
+// Registers Player and PlayerDeathCollider for templates.
+void RegisterPlayerComponents();
+
+}  // namespace game::player
