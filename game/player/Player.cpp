@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 
 #include "engine/anim/tween/Sequence.h"
@@ -253,7 +252,8 @@ void Player::OnEnemyProjectile(GameObject& other) {
   if (IProjectile* projectile = other.GetComponentInParent<IProjectile>()) {
     projectile->DestroySuccess();
   } else {
-    WarnOnce("projectile", "Player: OnCollisionEnter: " + other.name() + " is on Projectile_Enemy but is no projectile");
+    WarnOnce("projectile",
+             "Player: OnCollisionEnter: " + other.name() + " is on Projectile_Enemy but is no projectile");
   }
   TakeDamage();
 }
@@ -337,8 +337,9 @@ void Player::TryThrowKnife() {
   const engine::scene::Transform& spawn = projectileSpawnRoot ? projectileSpawnRoot->transform() : transform();
   const glm::vec3 spawnPosition = spawn.position();
   const int hits = core::HelperFunctionsPhysics::RaycastAllSorted(
-      ray.origin, ray.direction, kKnifeRayLength, _hits, engine::scene::Layers::GetMask(config.m_layersThrowingKnifeRaycast),
-      glm::vec4(1.0f, 0.0f, 0.0f, 1.0f), engine::physics::QueryTriggerInteraction::UseGlobal);
+      ray.origin, ray.direction, kKnifeRayLength, _hits,
+      engine::scene::Layers::GetMask(config.m_layersThrowingKnifeRaycast), glm::vec4(1.0f, 0.0f, 0.0f, 1.0f),
+      engine::physics::QueryTriggerInteraction::UseGlobal);
   if (hits > 0 && !_hits.empty()) {
     const glm::vec3 toHit = _hits.front().point - spawnPosition;
     const float distance = glm::length(toHit);
@@ -369,7 +370,8 @@ void Player::TryThrowKnife() {
     param.owner = &gameObject();
     projectile->StartProjectile(param);
   } else {
-    Log::Warning("Player: TryThrowKnife: " + config.m_playerProjectile + " has no projectile component; it is not thrown");
+    Log::Warning("Player: TryThrowKnife: " + config.m_playerProjectile +
+                 " has no projectile component; it is not thrown");
   }
   if (engine::anim::Animator* throwing = kunaiAnimator.Get()) throwing->SetTrigger("shoot");
 }

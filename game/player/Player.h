@@ -25,7 +25,7 @@
 //   { "type": "Player", "cameraRoot": "CameraRoot", "kunaiSkin": "CameraRoot/KunaiSkin",
 //     "laserSkin": "Sword/LaserSkin", "swordRoot": "Sword/SwordRoot",
 //     "swordSkinsRoot": "Sword/SwordSkins", "trailSkinsRoot": "Sword/TrailSkins",
-//     "projectileTargetRoot": "ProjectileTarget", "projectileThrowTargetRoot": "ThrowTarget",
+//     "projectileTargetRoot": "ProjectileTarget", "projectileThrowTargetRoot": "ProjectileThrowTarget",
 //     "projectileSpawnRoot": "CameraRoot/ProjectileSpawn", "swordAnimator": "", "kunaiAnimator": "" }
 //
 // When it wakes it takes the Sword, SmoothLookAt, EgoCamera and the vignette (an IVignette
@@ -41,11 +41,10 @@
 //   - projectiles: an IProjectile component on the projectile's object; none: logged and skipped;
 //   - the sword's collision handler: Sword::SwordCollisionHandler(); none: skipped.
 #include <functional>
+#include <glm/vec3.hpp>
 #include <map>
 #include <string>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "engine/anim/Animator.h"
 #include "engine/physics/RaycastHit.h"
@@ -117,8 +116,8 @@ class Player : public engine::scene::Component, public flow::ILevelPlayer, publi
   engine::scene::Ref<engine::scene::GameObject> projectileTargetRoot;       // enemy projectiles aim here
   engine::scene::Ref<engine::scene::GameObject> projectileThrowTargetRoot;  // thrown objects aim here
   engine::scene::Ref<engine::scene::GameObject> projectileSpawnRoot;        // thrown knives appear here
-  engine::scene::Ref<engine::anim::Animator> swordAnimator;  // scripted sword swings
-  engine::scene::Ref<engine::anim::Animator> kunaiAnimator;  // the knife's throw ("shoot")
+  engine::scene::Ref<engine::anim::Animator> swordAnimator;                 // scripted sword swings
+  engine::scene::Ref<engine::anim::Animator> kunaiAnimator;                 // the knife's throw ("shoot")
   // Found when the player wakes, unless set before.
   engine::scene::Ref<engine::scene::Component> vignette;  // an IVignette
   engine::scene::Ref<combat::Sword> sword;

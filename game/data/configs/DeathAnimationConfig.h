@@ -9,7 +9,7 @@ struct DeathAnimationConfig {
   float targetCameraZRotation = 70.0f;  // local roll in degrees
   engine::anim::Ease heightEasing = engine::anim::Ease::InExpo;
   engine::anim::Ease rotationEasing = engine::anim::Ease::OutBounce;
-  float animationTime = 0.6f;           // seconds, for both
+  float animationTime = 0.6f;  // seconds, for both
 
   template <class V>
   void Reflect(V& v) {

@@ -66,7 +66,8 @@ struct PlayerConfig {
 };
 
 // What the game needs of the two smaller records; each problem is reported with `file`.
-void ValidateVignetteConfig(const VignetteConfig& config, const std::string& file, engine::content::ContentErrors& errors);
+void ValidateVignetteConfig(const VignetteConfig& config, const std::string& file,
+                            engine::content::ContentErrors& errors);
 void ValidateDeathAnimationConfig(const DeathAnimationConfig& config, const std::string& file,
                                   engine::content::ContentErrors& errors);
 

@@ -56,8 +56,9 @@ bool PlayerToLevelsConfig::Load(const engine::content::ContentStore& store, cons
       continue;
     }
     if (!seen.insert(entry.levelCount).second) {
-      errors.push_back({file, path + "/levelCount",
-                        "level " + std::to_string(entry.levelCount) + " has an earlier entry; this one would never be used"});
+      errors.push_back(
+          {file, path + "/levelCount",
+           "level " + std::to_string(entry.levelCount) + " has an earlier entry; this one would never be used"});
       continue;
     }
     PlayerToLevelConfig level;

@@ -57,8 +57,8 @@ struct PlayerToLevelsConfig {
   // Reads config/<address>.json and every player configuration it names (PlayerConfig::Load). Level
   // numbers below 1, and entries that repeat an earlier level number (they would never be used),
   // are reported and left out. False when anything was wrong.
-  static bool Load(const engine::content::ContentStore& store, const std::string& address,
-                   PlayerToLevelsConfig& config, engine::content::ContentErrors& errors);
+  static bool Load(const engine::content::ContentStore& store, const std::string& address, PlayerToLevelsConfig& config,
+                   engine::content::ContentErrors& errors);
 };
 
 }  // namespace game::data

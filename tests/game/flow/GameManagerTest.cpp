@@ -241,7 +241,8 @@ class GameManagerLevelsTest : public GameManagerTest {
     object->AddComponent<LevelPrefabLoader>();
     auto* manager = object->AddComponent<GameManager>();
     consent = std::make_unique<game::services::ConsentStartup>(*services.consent);
-    manager->SetReferences({&config, &services, consent.get(), &save, store.get(), nullptr, nullptr, &levels, nullptr});
+    manager->SetReferences(
+        {&config, &services, consent.get(), &save, store.get(), nullptr, nullptr, &levels, &playerToLevels});
     driver.world().CreateGameObject("RemoteVariables", object)
         ->AddComponent<game::services::RemoteVariablesWaiter>()->SetRemoteConfig(services.remoteConfig.get());
     object->SetActive(true);
@@ -253,6 +254,7 @@ class GameManagerLevelsTest : public GameManagerTest {
   std::unique_ptr<engine::content::ContentStore> store;
   std::unique_ptr<game::services::ConsentStartup> consent;
   game::data::LevelsOrderConfig levels;
+  game::data::PlayerToLevelsConfig playerToLevels;
 };
 
 TEST_F(GameManagerLevelsTest, StartUpLoadsTheSavedLevelAndGivesItAPlayerOnItsPath) {
@@ -265,6 +267,30 @@ TEST_F(GameManagerLevelsTest, StartUpLoadsTheSavedLevelAndGivesItAPlayerOnItsPat
   ASSERT_NE(movement, nullptr);
   EXPECT_TRUE(movement->IsInitialized());
   EXPECT_NEAR(movement->Spline()->Length(), 20.0f, 1e-3f);
+}
+
+TEST_F(GameManagerLevelsTest, EachLevelGetsANewPlayerWithTheConfigurationOfItsLevelNumber) {
+  config.PlayerFactoryConfig.playerPrefab = "Player";
+  playerToLevels.defaultPlayerConfig.splineMovementConfig.defaultSpeed = 7.0f;
+  game::data::PlayerToLevelConfig second;
+  second.levelCount = 2;
+  second.playerConfig.splineMovementConfig.defaultSpeed = 3.0f;
+  playerToLevels.playerConfigs.push_back(second);
+  GameManager* manager = StartWithLevels();
+  ASSERT_NE(manager->Player(), nullptr);
+  engine::scene::Ref<game::player::Player> first(manager->Player());
+  EXPECT_FLOAT_EQ(first->GetDefaultSpeed(), 7.0f);
+  EXPECT_EQ(LevelManager::Instance()->GetPlayer(), manager->Player());
+
+  EventManager::QueueEvent(std::make_shared<game::core::LevelCompletedEvent>());
+  driver.Frame();
+  EventManager::QueueEvent(std::make_shared<game::core::WinScreenContinueEvent>());
+  RunFor(0.2);
+  ASSERT_NE(manager->Player(), nullptr);
+  EXPECT_FALSE(first);  // the old player went
+  EXPECT_FLOAT_EQ(manager->Player()->GetDefaultSpeed(), 3.0f);
+  EXPECT_EQ(LevelManager::Instance()->GetPlayer(), manager->Player());
+  EXPECT_TRUE(manager->Player()->transform().IsChildOf(LevelManager::Instance()->transform()));
 }
 
 TEST_F(GameManagerLevelsTest, ContinueLoadsTheNextLevelAndTheListRepeats) {
