@@ -12,6 +12,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/RegisterLevelComponents.h"
 #include "game/player/RegisterPathComponents.h"
+#include "game/player/PlayerSpeedTrigger.h"
 #include "game/player/RegisterPlayerComponents.h"
 #include "engine/content/ContentStore.h"
 #include <fstream>
@@ -291,6 +292,21 @@ TEST_F(GameManagerLevelsTest, EachLevelGetsANewPlayerWithTheConfigurationOfItsLe
   EXPECT_FLOAT_EQ(manager->Player()->GetDefaultSpeed(), 3.0f);
   EXPECT_EQ(LevelManager::Instance()->GetPlayer(), manager->Player());
   EXPECT_TRUE(manager->Player()->transform().IsChildOf(LevelManager::Instance()->transform()));
+}
+
+TEST_F(GameManagerLevelsTest, ASpeedTriggerThatGoesAwayHandsTheCurrentPlayerItsSpeed) {
+  config.PlayerFactoryConfig.playerPrefab = "Player";
+  playerToLevels.defaultPlayerConfig.splineMovementConfig.defaultSpeed = 7.0f;
+  GameManager* manager = StartWithLevels();
+  ASSERT_NE(manager->Player(), nullptr);
+  ASSERT_EQ(manager->Player()->PathSpeed(), 0.0f);  // waiting for the start
+  // A trigger the player never touched knows the player only through the game manager.
+  engine::scene::GameObject* zone =
+      driver.world().CreateGameObject("SpeedZone", &LevelManager::Instance()->gameObject());
+  zone->AddComponent<game::player::PlayerSpeedTrigger>()->m_speed = -4.0f;
+  driver.world().Destroy(zone);
+  driver.Frame();
+  EXPECT_FLOAT_EQ(manager->Player()->PathSpeed(), 7.0f);
 }
 
 TEST_F(GameManagerLevelsTest, ContinueLoadsTheNextLevelAndTheListRepeats) {
