@@ -26,6 +26,8 @@
 #include "game/player/EgoCameraConfig.h"
 #include "game/player/SmoothLookAtConfig.h"
 #include "game/player/SplineMovementConfig.h"
+#include "game/skins/SkinsDataConfig.h"
+#include "game/skins/TrySkinsConfig.h"
 #include "sdk/Services.h"
 
 namespace game::flow {
@@ -80,6 +82,8 @@ class GameSession {
   game::combat::SwordConfig swordConfig_;
   game::player::EgoCameraConfig egoCameraConfig_;
   game::player::SmoothLookAtConfig smoothLookAtConfig_;
+  game::skins::SkinsDataConfig skinsDataConfig_;
+  game::skins::TrySkinsConfig trySkinsConfig_;
   sdk::Services services_;
   std::unique_ptr<game::flow::IUIStartup> consent_;
   std::unique_ptr<engine::scene::World> world_;

@@ -24,6 +24,10 @@
 #include "game/flow/StartupStages.h"
 #include "sdk/Services.h"
 
+namespace game::skins {
+class SkinSystem;
+}
+
 namespace game::flow {
 
 enum class GameManagerState { NotInit = 0, InitInProgress = 1, Init = 2 };
@@ -43,6 +47,7 @@ class GameManager : public engine::scene::Component, public core::IEventListener
     const player::SplineMovementConfig* splineMovementConfig = nullptr;  // how the player rides
     const player::EgoCameraConfig* egoCameraConfig = nullptr;            // what the camera looks at
     const player::SmoothLookAtConfig* smoothLookAtConfig = nullptr;      // how fast it turns
+    skins::SkinSystem* skinSystem = nullptr;  // created before the save data loads: loading needs the catalogue
   };
   void SetReferences(const References& references) { refs_ = references; }
 
