@@ -27,6 +27,8 @@
 #include "game/flow/TimeScaleManager.h"
 #include "game/services/ConsentStartup.h"
 #include "game/services/RemoteVariablesWaiter.h"
+#include "game/skins/RegisterSkinComponents.h"
+#include "game/skins/SkinSystem.h"
 
 #ifndef HEWN_DEFAULT_CONTENT_DIR
 #define HEWN_DEFAULT_CONTENT_DIR "content"
@@ -99,6 +101,9 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   content_->LoadRecord("config/" + gameConfig_.LevelsOrderConfig + ".json", levelsOrder_, configProblems);
   game::combat::SwordConfig::Load(*content_, gameConfig_.PlayerSwordConfig, swordConfig_, configProblems);
   game::data::PlayerToLevelsConfig::Load(*content_, gameConfig_.PlayerToLevelsConfig, playerToLevels_, configProblems);
+  game::skins::SkinsDataConfig::Load(*content_, gameConfig_.SkinsDataConfig, skinsDataConfig_, configProblems);
+  game::skins::TrySkinsConfig::Load(*content_, gameConfig_.TrySkinsConfig, skinsDataConfig_, trySkinsConfig_,
+                                    configProblems);
   game::combat::Sword::SetSharedConfig(&swordConfig_);
   for (const auto& problem : configProblems) Log::Error("GameSession: configuration: " + problem.ToString());
 
@@ -129,6 +134,7 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   game::flow::RegisterTimeScaleComponents();
   game::flow::RegisterLevelComponents();
   game::audio::RegisterAudioComponents();
+  game::skins::RegisterSkinComponents();
   physics_ = std::make_unique<engine::physics::PhysicsWorld>(*world_);
   physics_->LoadLayers(*content_);
   engine::physics::PhysicsWorld::SetCurrent(physics_.get());
@@ -144,9 +150,12 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   root->SetActive(false);
   root->AddComponent<game::flow::LevelPrefabLoader>();
   auto* manager = root->AddComponent<game::flow::GameManager>();
+  // The skin system exists before the game manager wakes and loads the save data against its catalogue.
+  auto* skinSystem = game::skins::SkinSystem::Instantiate(*content_, *root);
+  skinSystem->Create(&saveDataManager_, &saveDataManager_, &skinsDataConfig_, &trySkinsConfig_, nullptr);
   manager->SetReferences(
       {&gameConfig_, &services_, consent_.get(), &saveDataManager_, content_.get(), nullptr, &commonLevelConfig_,
-       &levelsOrder_, &playerToLevels_});
+       &levelsOrder_, &playerToLevels_, skinSystem});
   engine::scene::GameObject* remote = world_->CreateGameObject("RemoteVariables", root);
   remote->AddComponent<game::services::RemoteVariablesWaiter>()->SetRemoteConfig(services_.remoteConfig.get());
   world_->CreateGameObject("TimeScaleManager", root)

@@ -24,6 +24,8 @@
 #include "game/data/configs/PlayerToLevelsConfig.h"
 #include "game/flow/SlowMotionConfig.h"
 #include "game/combat/SwordConfig.h"
+#include "game/skins/SkinsDataConfig.h"
+#include "game/skins/TrySkinsConfig.h"
 #include "sdk/Services.h"
 
 namespace game::flow {
@@ -76,6 +78,8 @@ class GameSession {
   game::data::LevelsOrderConfig levelsOrder_;
   game::combat::SwordConfig swordConfig_;
   game::data::PlayerToLevelsConfig playerToLevels_;
+  game::skins::SkinsDataConfig skinsDataConfig_;
+  game::skins::TrySkinsConfig trySkinsConfig_;
   sdk::Services services_;
   std::unique_ptr<game::flow::IUIStartup> consent_;
   std::unique_ptr<engine::scene::World> world_;

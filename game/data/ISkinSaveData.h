@@ -1,5 +1,6 @@
 #pragma once
-// The save data as the skin system sees it: ownership, equipment, coins and ad-watch counts.
+// The save data as the skin system sees it: ownership, equipment, coins, ad-watch counts, and the two
+// counters its rules read (completed levels, the try-skin position).
 // Implemented by SaveDataManager.
 #include <cstdint>
 #include <vector>
@@ -23,6 +24,10 @@ class ISkinSaveData {
   virtual void AddCoins(int64_t value) = 0;
   virtual int GetRVWatchCount(int skinIndex) const = 0;
   virtual void SetRVWatchCount(int skinIndex, int rvWatchCount) = 0;
+  // Levels completed over the whole game.
+  virtual int GetLevelCount() const = 0;
+  // The stored position in the try-skin list.
+  virtual int TrySkinIndex() const = 0;
 };
 
 }  // namespace game::data

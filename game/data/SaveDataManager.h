@@ -86,6 +86,7 @@ class SaveDataManager : public ISkinSaveData, public ISettings, private IRewardS
   // 0 for a skin without a stored count.
   int GetRVWatchCount(int skinIndex) const override;
   void SetRVWatchCount(int skinIndex, int rvWatchCount) override;
+  int GetLevelCount() const override { return _saveData.m_levelCount; }
   void UnlockAllSkins();
   // Cheats: every skin, the review prompt marked as seen, 1000 levels completed.
   void UnlockAll();
@@ -99,7 +100,7 @@ class SaveDataManager : public ISkinSaveData, public ISettings, private IRewardS
   bool IsSkinProgressEquals(float progress) const;
   // At gameplay start: a full bar starts over. Always saves.
   void TryResetSkinProgress();
-  int TrySkinIndex() const { return _saveData.trySkinIndex; }
+  int TrySkinIndex() const override { return _saveData.trySkinIndex; }
   void SetTrySkinIndex(int index) { _saveData.trySkinIndex = index; }
   // The next try index whose skin is locked: the smallest above `trySkinIndex`, else the smallest
   // below it, else `trySkinIndex` itself. The entry at `trySkinIndex` is never chosen.

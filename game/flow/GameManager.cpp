@@ -14,6 +14,7 @@
 #include "game/core/events/ProgressEvents.h"
 #include "game/flow/LevelManager.h"
 #include "game/player/PlayerSpeedTrigger.h"
+#include "game/skins/SkinSystem.h"
 
 namespace game::flow {
 
@@ -81,7 +82,7 @@ void GameManager::Awake() {
   }
 
   if (data::SaveDataManager* save = refs_.saveDataManager) {
-    save->SetReferences({refs_.gameConfig, nullptr});
+    save->SetReferences({refs_.gameConfig, refs_.skinSystem});
     save->Create();
     save->Load();
   } else {
@@ -284,6 +285,11 @@ void GameManager::OnEvent(const EventPtr& baseEvent) {
       bool vibrationOn = !refs_.saveDataManager || refs_.saveDataManager->IsVibrationOn();
       if (vibrationOn && refs_.services && refs_.services->haptics) {
         refs_.services->haptics->Play(Data().m_vibrationSkinUnlocked);  // no cooldown for unlocks
+      }
+      // The skin on offer in try-skin levels is owned now: offer the next one.
+      if (refs_.skinSystem && refs_.saveDataManager &&
+          As<SkinUnlockedEvent>(baseEvent).skinIndex == refs_.skinSystem->GetTrySkinIndexToAllSkins()) {
+        refs_.saveDataManager->IncreaseOrResetTrySkinIndex();
       }
       break;
     }

@@ -23,6 +23,10 @@
 #include "game/player/Player.h"
 #include "sdk/Services.h"
 
+namespace game::skins {
+class SkinSystem;
+}
+
 namespace game::flow {
 
 enum class GameManagerState { NotInit = 0, InitInProgress = 1, Init = 2 };
@@ -40,6 +44,7 @@ class GameManager : public engine::scene::Component, public core::IEventListener
     const data::CommonLevelConfig* commonLevelConfig = nullptr;  // delays every level uses
     data::LevelsOrderConfig* levelsOrder = nullptr;               // the level list
     const data::PlayerToLevelsConfig* playerToLevels = nullptr;  // the player's set-up per level
+    skins::SkinSystem* skinSystem = nullptr;  // created before the save data loads: loading needs the catalogue
   };
   void SetReferences(const References& references) { refs_ = references; }
 

@@ -1,0 +1,51 @@
+#include "game/skins/SkinIngameObject.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+#include "game/skins/SkinObjectFactory.h"
+#include "game/skins/SkinSystem.h"
+
+namespace game::skins {
+
+using engine::core::Log;
+
+void SkinIngameObject::Awake() {
+  if (m_skinParent || _skinParentPath.empty()) return;
+  if (engine::scene::Transform* found = transform().Find(_skinParentPath)) {
+    m_skinParent = &found->gameObject();
+  } else {
+    Log::Warning("SkinIngameObject: Awake: m_skinParent \"" + _skinParentPath + "\" is not below " +
+                 gameObject().name() + "; copies go under it instead");
+  }
+}
+
+void SkinIngameObject::Update() {
+  SkinSystem* skins = SkinSystem::Instance();
+  if (!skins || !skins->SaveData()) return;
+  ChangeSkin(skins->SaveData()->GetEquippedSkin(m_category));
+}
+
+void SkinIngameObject::ChangeSkin(int skinIndex) {
+  if (skinIndex == m_currentSkinIndex) return;
+  SkinSystem* skins = SkinSystem::Instance();
+  if (!skins || !skins->HasSkinData(skinIndex)) {
+    // An index the catalogue does not know (an older or damaged save): keep what is shown.
+    if (skinIndex != _ignoredSkinIndex) {
+      Log::Warning("SkinIngameObject: ChangeSkin: skin " + std::to_string(skinIndex) + " is not in the catalogue");
+    }
+    _ignoredSkinIndex = skinIndex;
+    return;
+  }
+  m_currentSkinIndex = skinIndex;
+  if (SkinObjectBase* previous = m_skin.Get()) world().Destroy(&previous->gameObject());
+  m_skin = nullptr;
+  engine::scene::GameObject* parent = m_skinParent ? m_skinParent.Get() : &gameObject();
+  SkinObjectBase* copy =
+      SkinObjectFactory::Instantiate(skins->GetSkinData(skinIndex), skinIndex, *parent, "SkinIngameObject: ChangeSkin");
+  if (!copy) return;
+  m_skin = copy;
+  copy->Create(m_materialIndex, false);
+  if (OnSkinChangedEvent) OnSkinChangedEvent(*copy);
+}
+
+}  // namespace game::skins
