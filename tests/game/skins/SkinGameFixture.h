@@ -66,7 +66,7 @@ class SkinGameFixture : public ::testing::Test {
     system = game::skins::SkinSystem::Instantiate(store, *root);
     system->Create(&save, &save, &skins, &tries, nullptr);
     manager->SetReferences(
-        {&config, &services, nullptr, &save, &store, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, system});
+        {&config, &services, nullptr, &save, &store, nullptr, nullptr, nullptr, nullptr, system});
     root->SetActive(true);
   }
   // A level object with a two-node path, as the level loader would make it.
