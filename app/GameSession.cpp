@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include "app/ComponentTypes.h"
 #include "app/SliceDemo.h"
 
 #include "engine/core/Log.h"
@@ -123,18 +124,7 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
     }
     input_.AddSource(script_.get());
   }
-  engine::physics::RegisterComponents();
-  engine::render::RegisterComponents();
-  game::core::RegisterCoreComponents();
-  game::core::RegisterSplinePathComponents();
-  game::player::RegisterPathComponents();
-  game::combat::RegisterSwordComponents();
-  game::player::RegisterCameraComponents();
-  game::player::RegisterPlayerComponents();
-  game::flow::RegisterTimeScaleComponents();
-  game::flow::RegisterLevelComponents();
-  game::audio::RegisterAudioComponents();
-  game::skins::RegisterSkinComponents();
+  RegisterComponentTypes();
   physics_ = std::make_unique<engine::physics::PhysicsWorld>(*world_);
   physics_->LoadLayers(*content_);
   engine::physics::PhysicsWorld::SetCurrent(physics_.get());

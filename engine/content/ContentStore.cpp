@@ -76,6 +76,30 @@ TemplatePtr ContentStore::LoadTemplate(const std::string& address, std::string& 
   return loaded;
 }
 
+std::string ContentStore::RelativePath(const std::string& address) const {
+  auto it = index_.find(address);
+  return it == index_.end() ? std::string() : fs::relative(it->second, root_).generic_string();
+}
+
+TemplatePtr ContentStore::LoadReferencedTemplate(const std::string& reference, std::string& error) const {
+  const fs::path name(reference);
+  bool insideTemplates = !reference.empty() && name.is_relative() && !name.has_root_name() && name.has_filename();
+  for (const fs::path& part : name) {
+    if (part == ".." || part == ".") insideTemplates = false;
+  }
+  if (!insideTemplates) {
+    error = "missing template \"" + reference + "\": a reference names a file below templates/, without \".json\"";
+    return nullptr;
+  }
+  const std::string wanted = (fs::path("templates") / name).generic_string() + ".json";
+  const std::string address = name.filename().string();
+  if (RelativePath(address) != wanted) {
+    error = "missing template \"" + reference + "\": there is no " + wanted;
+    return nullptr;
+  }
+  return LoadTemplate(address, error);
+}
+
 AsyncLoadPtr<TemplatePtr> ContentStore::LoadAsync(const std::string& address) {
   auto load = std::make_shared<AsyncLoad<TemplatePtr>>();
   load->requestedFrame = time::Time::frameCount();

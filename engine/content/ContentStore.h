@@ -41,6 +41,12 @@ class ContentStore final : public loop::FrameSystem {
 
   // Loads the template with `address` immediately (content validation, tools).
   TemplatePtr LoadTemplate(const std::string& address, std::string& error) const;
+  // Loads the template that a template reference names, immediately: "Crate" is
+  // templates/Crate.json, "props/Crate" is templates/props/Crate.json. A name that leaves the
+  // templates folder ("..", absolute paths) or names no such file gives null and "missing template".
+  TemplatePtr LoadReferencedTemplate(const std::string& reference, std::string& error) const;
+  // The file of `address` relative to the root ("levels/Level_1_.json"); "" when there is none.
+  std::string RelativePath(const std::string& address) const;
   // Starts loading; the result is done no earlier than the next frame's CompletePending.
   AsyncLoadPtr<TemplatePtr> LoadAsync(const std::string& address);
   // Called once per frame by the frame loop: completes the loads requested in earlier frames.

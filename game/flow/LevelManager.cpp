@@ -12,6 +12,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/events/LevelEvents.h"
 #include "game/data/SaveDataManager.h"
+#include "game/enemies/Enemy.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelPrefabLoader.h"
 #include "game/flow/TimeScaleManager.h"
@@ -77,7 +78,7 @@ void LevelManager::Start() {
   }
   // Every level starts with the sword until a weapon is chosen.
   if (data::SaveDataManager* save = GameManager::SaveDataManager()) save->Data().m_equippedWeaponType = data::WeaponType::Sword;
-  _hasBoss = anyBossLeft_ && anyBossLeft_();
+  _hasBoss = enemies::Enemy::AnyBossUnder(gameObject());
   ChangeState(LevelState::WaitingToStart);
   CollectedCoins += GameManager::Data().m_coinsOnWin;
 }
@@ -190,7 +191,7 @@ void LevelManager::Update() {
     case LevelState::UserInput:
       if (player_ && player_->HasReachedEnd()) ChangeState(LevelState::Win);
       // A dead boss disappears with its object, so the win follows in the frame after it went.
-      if (_hasBoss && !(anyBossLeft_ && anyBossLeft_())) ChangeState(LevelState::Win);
+      if (_hasBoss && !enemies::Enemy::AnyBossUnder(gameObject())) ChangeState(LevelState::Win);
       break;
     default:
       break;

@@ -4,6 +4,10 @@
 // loss (the player died), waits a real-time delay, and then posts LevelCompletedEvent or
 // LevelFailedEvent once. It keeps the level's coin and key tallies, stops slow motion where it must
 // not happen, and offers the camera the closest target ahead.
+//
+// A level with an Enemy of type Boss on an active object under it is a boss level: it is also won in
+// the first frame in which no such enemy is left (a killed boss goes with its object at the end of
+// the frame), and its win waits the boss-level delay, however it was won.
 #include <functional>
 #include <optional>
 #include <vector>
@@ -17,6 +21,7 @@
 #include "game/flow/ILevelPlayer.h"
 #include "game/flow/LevelState.h"
 #include "game/flow/NoSlowMotionZone.h"
+#include "game/flow/WeaponOption.h"
 
 namespace game::flow {
 
@@ -28,12 +33,15 @@ class LevelManager : public core::ScenePrefabBase {
   static int AddGameplayStartListener(std::function<void()> listener);
   static void RemoveGameplayStartListener(int id);
 
-  // Authored on the level object: the path, as Bezier nodes.
+  // Authored on the level object: the path, as Bezier nodes, and the weapons offered before the level
+  // (none: the level is played with the sword).
   engine::spline::BezierSpline::Definition m_path;
+  std::vector<WeaponOption> m_weaponOptions;
   template <class V>
   void Reflect(V& v) {
     core::ScenePrefabBase::Reflect(v);
     v("m_path", m_path);
+    v("m_weaponOptions", m_weaponOptions);
   }
 
   const engine::spline::BezierSpline& Spline() const { return spline_; }
@@ -54,8 +62,6 @@ class LevelManager : public core::ScenePrefabBase {
   ILevelPlayer* GetPlayer() const { return player_; }
   // Where the delays come from (shared by every level); defaults when not set.
   void SetCommonLevelConfig(const data::CommonLevelConfig* config) { commonConfig_ = config; }
-  // Whether an active boss is left in the level; the enemies answer it (no enemies: none).
-  void SetBossQuery(std::function<bool()> anyBossLeft) { anyBossLeft_ = std::move(anyBossLeft); }
 
   void StartGameplay();
   void SkipLevel();
@@ -83,7 +89,6 @@ class LevelManager : public core::ScenePrefabBase {
   std::vector<engine::scene::Ref<NoSlowMotionZone>> noSlowMotionZones_;
   const data::CommonLevelConfig* commonConfig_ = nullptr;
   ILevelPlayer* player_ = nullptr;
-  std::function<bool()> anyBossLeft_;
   core::Timer _stateTimer;
   LevelState state_ = LevelState::Invalid;
   bool _hasBoss = false;

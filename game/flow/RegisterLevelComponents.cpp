@@ -1,6 +1,7 @@
 #include "game/flow/RegisterLevelComponents.h"
 
 #include "engine/content/ComponentRegistry.h"
+#include "game/flow/BonusLevel.h"
 #include "game/flow/CameraTarget.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LevelPrefabLoader.h"
@@ -12,6 +13,7 @@ void RegisterLevelComponents() {
   ComponentRegistry::Register<LevelManager>("LevelManager");
   ComponentRegistry::Register<LevelPrefabLoader>("LevelPrefabLoader");
   ComponentRegistry::Register<CameraTarget>("CameraTarget");
+  ComponentRegistry::Register<BonusLevel>("BonusLevel");
 }
 
 }  // namespace game::flow

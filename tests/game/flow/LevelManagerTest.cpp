@@ -1,5 +1,5 @@
 // The level state machine: start, win and loss with their real-time delays, skips, the consent gate,
-// the boss rule, camera targets, and the coin tallies.
+// the boss rule (real enemies under the level), camera targets, and the coin tallies.
 #include <gtest/gtest.h>
 
 #include "engine/platform/Application.h"
@@ -7,6 +7,7 @@
 #include "engine/task/MainThreadDispatcher.h"
 #include "game/core/EventManager.h"
 #include "game/core/events/LevelEvents.h"
+#include "game/enemies/Enemy.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/services/ConsentStartup.h"
@@ -18,6 +19,8 @@ namespace {
 
 using namespace game::flow;
 using game::core::EventManager;
+using game::enemies::Enemy;
+using game::enemies::EnemyType;
 
 struct FakePlayer : ILevelPlayer {
   bool reachedEnd = false;
@@ -178,22 +181,141 @@ TEST_F(LevelManagerTest, ASkipRequestedBeforeTheFirstFrameWaitsForIt) {
   EXPECT_EQ(level->State(), LevelState::Win);
 }
 
-TEST_F(LevelManagerTest, ABossLevelIsWonTheFrameAfterTheLastBossIsGone) {
+// Destroys its targets from its own Update in a chosen frame, as a killing blow would: before the
+// level manager's Update in that frame (it was made first).
+struct Executioner : engine::scene::Component {
+  std::vector<engine::scene::GameObject*> targets;
+  bool strike = false;
+  void Update() override {
+    if (!strike) return;
+    for (engine::scene::GameObject* target : targets) world().Destroy(target);
+    targets.clear();
+    strike = false;
+  }
+};
+
+engine::scene::GameObject* AddEnemy(engine::scene::GameObject& parent, const std::string& name, EnemyType type) {
+  engine::scene::GameObject* object = parent.world().CreateGameObject(name, &parent);
+  object->AddComponent<Enemy>()->m_type = type;
+  return object;
+}
+
+TEST_F(LevelManagerTest, ABossLevelIsWonInTheFrameAfterItsLastBossWentAndWaitsTheBossDelay) {
   StartGame();
-  bool bossAlive = true;
-  LevelManager* level = MakeLevel("Level_5_Boss_");
-  level->SetBossQuery([&] { return bossAlive; });
+  auto* executioner = driver.world().CreateGameObject("Executioner")->AddComponent<Executioner>();
+  LevelManager* level = MakeLevel("Level_12_Boss_");
+  engine::scene::GameObject* first = AddEnemy(level->gameObject(), "BossA", EnemyType::Boss);
+  engine::scene::GameObject* wing = driver.world().CreateGameObject("Wing", &level->gameObject());
+  engine::scene::GameObject* second = AddEnemy(*wing, "BossB", EnemyType::Boss);
+  AddEnemy(level->gameObject(), "Grunt", EnemyType::Normal);
   driver.Frame();
+  EXPECT_TRUE(level->HasBoss());
   level->StartGameplay();
+
+  executioner->targets = {first};
+  executioner->strike = true;
+  driver.Frames(3);
+  EXPECT_EQ(level->State(), LevelState::UserInput);  // one boss is left
+
+  executioner->targets = {second};
+  executioner->strike = true;
   driver.Frame();
-  EXPECT_EQ(level->State(), LevelState::UserInput);
-  bossAlive = false;
+  EXPECT_EQ(level->State(), LevelState::UserInput);  // the killing blow's frame: the boss is still there
   driver.Frame();
-  EXPECT_EQ(level->State(), LevelState::Win);
+  ASSERT_EQ(level->State(), LevelState::Win);
   double wonAt = engine::time::Time::realtimeSinceStartup();
   RunFor(3.5);
   ASSERT_EQ(ends.posted.size(), 1u);
+  EXPECT_EQ(ends.posted[0].first, game::core::LevelCompletedEvent::ID);
   EXPECT_NEAR(ends.posted[0].second - wonAt, 3.0, 0.05);  // the boss-level delay
+}
+
+TEST_F(LevelManagerTest, ReachingTheEndOfABossLevelFirstWinsWithTheBossDelay) {
+  StartGame();
+  LevelManager* level = MakeLevel("Level_12_Boss_");
+  AddEnemy(level->gameObject(), "Boss", EnemyType::Boss);
+  driver.Frame();
+  level->StartGameplay();
+  player.reachedEnd = true;
+  driver.Frame();
+  ASSERT_EQ(level->State(), LevelState::Win);
+  double wonAt = engine::time::Time::realtimeSinceStartup();
+  RunFor(3.5);
+  ASSERT_EQ(ends.posted.size(), 1u);
+  EXPECT_NEAR(ends.posted[0].second - wonAt, 3.0, 0.05);
+}
+
+// Which enemies make a boss level, and that a level without one is not won by the boss rule.
+struct BossLevelCase {
+  const char* name;
+  std::function<void(engine::scene::GameObject& level)> place;
+  bool bossLevel;
+};
+
+class BossLevelRule : public LevelManagerTest, public ::testing::WithParamInterface<BossLevelCase> {};
+
+TEST_P(BossLevelRule, CountsOnlyActiveBossesUnderTheLevel) {
+  StartGame();
+  LevelManager* level = MakeLevel("Level_7_");
+  GetParam().place(level->gameObject());
+  driver.Frame();
+  EXPECT_EQ(level->HasBoss(), GetParam().bossLevel);
+  level->StartGameplay();
+  driver.Frames(3);
+  EXPECT_EQ(level->State(), LevelState::UserInput);  // a live boss, or none at all: nothing to win yet
+  player.reachedEnd = true;
+  driver.Frame();
+  ASSERT_EQ(level->State(), LevelState::Win);
+  double wonAt = engine::time::Time::realtimeSinceStartup();
+  RunFor(3.5);
+  ASSERT_EQ(ends.posted.size(), 1u);
+  EXPECT_NEAR(ends.posted[0].second - wonAt, GetParam().bossLevel ? 3.0 : 1.5, 0.05);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Enemies, BossLevelRule,
+    ::testing::Values(
+        BossLevelCase{"NoEnemies", [](engine::scene::GameObject&) {}, false},
+        BossLevelCase{"NormalEnemiesOnly",
+                      [](engine::scene::GameObject& level) {
+                        AddEnemy(level, "A", EnemyType::Normal);
+                        AddEnemy(level, "B", EnemyType::Normal);
+                      },
+                      false},
+        BossLevelCase{"BossOnAnInactiveObject",
+                      [](engine::scene::GameObject& level) { AddEnemy(level, "Boss", EnemyType::Boss)->SetActive(false); },
+                      false},
+        BossLevelCase{"BossBelowAnInactiveParent",
+                      [](engine::scene::GameObject& level) {
+                        engine::scene::GameObject* hidden = level.world().CreateGameObject("Hidden", &level);
+                        hidden->SetActive(false);
+                        AddEnemy(*hidden, "Boss", EnemyType::Boss);
+                      },
+                      false},
+        BossLevelCase{"BossDeepInTheLevel",
+                      [](engine::scene::GameObject& level) {
+                        engine::scene::GameObject* arena = level.world().CreateGameObject("Arena", &level);
+                        engine::scene::GameObject* stage = level.world().CreateGameObject("Stage", arena);
+                        AddEnemy(*stage, "Boss", EnemyType::Boss);
+                      },
+                      true},
+        BossLevelCase{"BossBesideNormalEnemies",
+                      [](engine::scene::GameObject& level) {
+                        AddEnemy(level, "A", EnemyType::Normal);
+                        AddEnemy(level, "Boss", EnemyType::Boss);
+                      },
+                      true}),
+    [](const ::testing::TestParamInfo<BossLevelCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LevelManagerTest, ABossThatIsDeactivatedCountsAsGone) {
+  StartGame();
+  LevelManager* level = MakeLevel("Level_12_Boss_");
+  engine::scene::GameObject* boss = AddEnemy(level->gameObject(), "Boss", EnemyType::Boss);
+  driver.Frame();
+  level->StartGameplay();
+  boss->SetActive(false);
+  driver.Frame();
+  EXPECT_EQ(level->State(), LevelState::Win);
 }
 
 TEST_F(LevelManagerTest, TheLoseDelayPostsLevelFailedOnce) {

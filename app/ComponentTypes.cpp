@@ -1,0 +1,39 @@
+#include "app/ComponentTypes.h"
+
+#include "engine/physics/RegisterComponents.h"
+#include "engine/render/RenderComponents.h"
+#include "game/audio/RegisterAudioComponents.h"
+#include "game/combat/RegisterSwordComponents.h"
+#include "game/core/components/CoreComponents.h"
+#include "game/core/spline/SplinePathCreator.h"
+#include "game/enemies/RegisterEnemyComponents.h"
+#include "game/flow/RegisterLevelComponents.h"
+#include "game/flow/RegisterTimeScaleComponents.h"
+#include "game/pickups/RegisterPickupComponents.h"
+#include "game/player/RegisterCameraComponents.h"
+#include "game/player/RegisterPathComponents.h"
+#include "game/player/RegisterPlayerComponents.h"
+#include "game/skins/RegisterSkinComponents.h"
+#include "game/tutorial/RegisterTutorialComponents.h"
+
+namespace app {
+
+void RegisterComponentTypes() {
+  engine::physics::RegisterComponents();
+  engine::render::RegisterComponents();
+  game::core::RegisterCoreComponents();
+  game::core::RegisterSplinePathComponents();
+  game::player::RegisterPathComponents();
+  game::combat::RegisterSwordComponents();
+  game::player::RegisterCameraComponents();
+  game::player::RegisterPlayerComponents();
+  game::flow::RegisterTimeScaleComponents();
+  game::flow::RegisterLevelComponents();
+  game::audio::RegisterAudioComponents();
+  game::enemies::RegisterEnemyComponents();
+  game::pickups::RegisterPickupComponents();
+  game::tutorial::RegisterTutorialComponents();
+  game::skins::RegisterSkinComponents();
+}
+
+}  // namespace app

@@ -1,0 +1,7 @@
+#pragma once
+namespace game::enemies {
+
+// Lets level templates name "Enemy".
+void RegisterEnemyComponents();
+
+}  // namespace game::enemies

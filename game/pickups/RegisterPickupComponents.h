@@ -1,0 +1,7 @@
+#pragma once
+namespace game::pickups {
+
+// Lets level templates name "Collectable".
+void RegisterPickupComponents();
+
+}  // namespace game::pickups

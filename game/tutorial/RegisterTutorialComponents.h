@@ -1,0 +1,7 @@
+#pragma once
+namespace game::tutorial {
+
+// Lets level templates name "SliceTutorialTrigger".
+void RegisterTutorialComponents();
+
+}  // namespace game::tutorial
