@@ -1,6 +1,7 @@
 #include "app/GameSession.h"
 
 #include "app/SliceDemo.h"
+#include "app/TemporaryDragStartHook.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -22,6 +23,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/RegisterLevelComponents.h"
 #include "game/flow/RegisterTimeScaleComponents.h"
+#include "game/flow/TemporaryEndScreenHook.h"
 #include "game/flow/TimeScaleManager.h"
 #include "game/services/ConsentStartup.h"
 #include "game/services/RemoteVariablesWaiter.h"
@@ -124,16 +126,12 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
     }
     input_.AddSource(script_.get());
   }
-  engine::physics::RegisterComponents();
-  engine::render::RegisterComponents();
-  game::core::RegisterCoreComponents();
-  game::core::RegisterSplinePathComponents();
-  game::player::RegisterPathComponents();
-  game::combat::RegisterSwordComponents();
-  game::player::RegisterCameraComponents();
-  game::flow::RegisterTimeScaleComponents();
-  game::flow::RegisterLevelComponents();
-  game::audio::RegisterAudioComponents();
+  if (options_.autoplay) {
+    // Last of the pointer's sources, so the bot's finger is the one the game reads.
+    autoplay_ = std::make_unique<autoplay::AutoplayBot>(*world_, options_.seed);
+    input_.AddSource(autoplay_.get());
+  }
+  RegisterGameComponents();
   physics_ = std::make_unique<engine::physics::PhysicsWorld>(*world_);
   physics_->LoadLayers(*content_);
   engine::physics::PhysicsWorld::SetCurrent(physics_.get());
@@ -160,6 +158,12 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   auto* audioManager = world_->CreateGameObject("AudioManager", root)->AddComponent<game::audio::AudioManager>();
   audioManager->SetAudioSystem(audio_.get());
   audioManager->SetSettings(&saveDataManager_);
+  // Stand-ins until the end screens and the player component exist (see their headers).
+  world_->CreateGameObject("TemporaryEndScreenHook", root)->AddComponent<game::flow::TemporaryEndScreenHook>();
+  world_->CreateGameObject("TemporaryDragStartHook", root)->AddComponent<TemporaryDragStartHook>();
+  auto* recorder = world_->CreateGameObject("LevelRecorder", root)->AddComponent<LevelRecorder>();
+  recorder->SetLevelLoader(root->GetComponent<game::flow::LevelPrefabLoader>());
+  levelRecorder_ = recorder;
   root->SetActive(true);
   gameManager_ = manager;
 
@@ -177,6 +181,26 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   return true;
 }
 
+void GameSession::RegisterGameComponents() {
+  engine::physics::RegisterComponents();
+  engine::render::RegisterComponents();
+  game::core::RegisterCoreComponents();
+  game::core::RegisterSplinePathComponents();
+  game::player::RegisterPathComponents();
+  game::combat::RegisterSwordComponents();
+  game::player::RegisterCameraComponents();
+  game::flow::RegisterTimeScaleComponents();
+  game::flow::RegisterLevelComponents();
+  game::audio::RegisterAudioComponents();
+}
+
+int GameSession::finishedLevels() const {
+  LevelRecorder* recorder = levelRecorder_.Get();
+  return recorder ? recorder->finishedLevels() : 0;
+}
+
+bool GameSession::levelLimitReached() const { return options_.levels && finishedLevels() >= *options_.levels; }
+
 void GameSession::Tick() {
   loop_->Tick();
   ++summary_.frames;
@@ -190,6 +214,17 @@ RunSummary& GameSession::FinishSummary() {
     for (const auto& stage : manager->startupStages()) summary_.stages.push_back({stage.name, stage.atSeconds});
   }
   summary_.errors = engine::core::Log::Errors();
+  summary_.levels.clear();
+  if (LevelRecorder* recorder = levelRecorder_.Get()) {
+    for (const auto& record : recorder->records()) summary_.levels.push_back(record.ToJson());
+  }
+  if (autoplay::AutoplayBot* bot = autoplay_.get()) {
+    const auto& stats = bot->stats();
+    summary_.extra["autoplay"] = {{"seed", options_.seed},
+                                  {"presses", stats.presses},
+                                  {"strokes", stats.strokes},
+                                  {"pointerTravel", stats.pointerTravel}};
+  }
   if (SliceDemoController* demo = sliceDemo()) {
     summary_.extra["demo"] = {{"name", "slice"},
                               {"cuts", demo->cuts()},
