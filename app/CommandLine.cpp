@@ -17,6 +17,29 @@ bool AllDigits(const std::string& text, size_t maxLength) {
   return true;
 }
 
+// "WxH" with each side between 64 and 8192 pixels; throws a validation error naming `flag`.
+void ParseSize(const std::string& text, const std::string& flag, int& width, int& height) {
+  size_t x = text.find('x');
+  std::string w = x == std::string::npos ? "" : text.substr(0, x);
+  std::string h = x == std::string::npos ? "" : text.substr(x + 1);
+  if (!AllDigits(w, 5) || !AllDigits(h, 5)) {
+    throw CLI::ValidationError(flag, "expected WxH, e.g. 540x960, got '" + text + "'");
+  }
+  int parsedWidth = std::stoi(w), parsedHeight = std::stoi(h);
+  if (parsedWidth < 64 || parsedHeight < 64 || parsedWidth > 8192 || parsedHeight > 8192) {
+    throw CLI::ValidationError(flag, "each side must be between 64 and 8192 pixels");
+  }
+  width = parsedWidth;
+  height = parsedHeight;
+}
+
+bool EndsWithPng(const std::string& file) {
+  if (file.size() < 5) return false;
+  std::string tail = file.substr(file.size() - 4);
+  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return tail == ".png";
+}
+
 }  // namespace
 
 ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -47,6 +70,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
   cli.add_subcommand("validate", "Check the whole content tree and exit (non-zero on errors)")
       ->callback([&o] { o.validate = true; });
 
+  // Autoplay, the level limit and the level preview.
+  cli.add_flag("--autoplay", o.autoplay, "Let the bot play, through the pointer as a person would (window or headless)");
+  std::string levels;
+  cli.add_option("--levels", levels, "Stop after N finished levels, won or lost (a whole number of at least 1)");
+  std::string previewSize;
+  CLI::App* preview = cli.add_subcommand("preview", "Render an overview picture of a level with its path and exit");
+  preview->add_option("--level", o.previewLevel, "The level to show, by name (e.g. Level_1_)")->required();
+  preview->add_option("--out", o.previewOut, "The PNG file to write")->required();
+  preview->add_option("--size", previewSize, "Picture size WxH in pixels (default 1024x768)");
+  preview->callback([&o] { o.preview = true; });
+  preview->fallthrough();
+
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
   try {
     cli.parse(reversed);
@@ -68,21 +103,22 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
       }
       o.seed = std::stoull(seed);
     }
-    if (!window.empty()) {
-      size_t x = window.find('x');
-      std::string width = x == std::string::npos ? "" : window.substr(0, x);
-      std::string height = x == std::string::npos ? "" : window.substr(x + 1);
-      if (!AllDigits(width, 5) || !AllDigits(height, 5)) {
-        throw CLI::ValidationError("--window", "expected WxH, e.g. 540x960, got '" + window + "'");
-      }
-      o.windowWidth = std::stoi(width);
-      o.windowHeight = std::stoi(height);
-      if (o.windowWidth < 64 || o.windowHeight < 64 || o.windowWidth > 8192 || o.windowHeight > 8192) {
-        throw CLI::ValidationError("--window", "each side must be between 64 and 8192 pixels");
-      }
-    }
+    if (!window.empty()) ParseSize(window, "--window", o.windowWidth, o.windowHeight);
     if (!o.screenshotFile.empty() && o.headless) {
       throw CLI::ValidationError("--screenshot", "needs a window to render in; it cannot be used with --headless");
+    }
+    if (!levels.empty()) {
+      if (!AllDigits(levels, 9) || std::stoi(levels) < 1) {
+        throw CLI::ValidationError("--levels", "expected a whole number of levels of at least 1, got '" + levels + "'");
+      }
+      o.levels = std::stoi(levels);
+    }
+    if (o.preview) {
+      if (!previewSize.empty()) ParseSize(previewSize, "--size", o.previewWidth, o.previewHeight);
+      if (!EndsWithPng(o.previewOut)) {
+        throw CLI::ValidationError("--out", "the picture is written as PNG; name a .png file, got '" + o.previewOut + "'");
+      }
+      if (o.headless) throw CLI::ValidationError("preview", "renders in a window; it cannot be used with --headless");
     }
   } catch (const CLI::CallForHelp&) {
     result.output = cli.help();

@@ -25,6 +25,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/RegisterLevelComponents.h"
 #include "game/flow/RegisterTimeScaleComponents.h"
+#include "game/flow/TemporaryEndScreenHook.h"
 #include "game/flow/TimeScaleManager.h"
 #include "game/services/ConsentStartup.h"
 #include "game/services/RemoteVariablesWaiter.h"
@@ -124,6 +125,11 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
     }
     input_.AddSource(script_.get());
   }
+  if (options_.autoplay) {
+    // Last of the pointer's sources, so the bot's finger is the one the game reads.
+    autoplay_ = std::make_unique<autoplay::AutoplayBot>(*world_, options_.seed);
+    input_.AddSource(autoplay_.get());
+  }
   RegisterComponentTypes();
   physics_ = std::make_unique<engine::physics::PhysicsWorld>(*world_);
   physics_->LoadLayers(*content_);
@@ -154,6 +160,11 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   auto* audioManager = world_->CreateGameObject("AudioManager", root)->AddComponent<game::audio::AudioManager>();
   audioManager->SetAudioSystem(audio_.get());
   audioManager->SetSettings(&saveDataManager_);
+  // Stand-ins until the end screens and the player component exist (see their headers).
+  world_->CreateGameObject("TemporaryEndScreenHook", root)->AddComponent<game::flow::TemporaryEndScreenHook>();
+  auto* recorder = world_->CreateGameObject("LevelRecorder", root)->AddComponent<LevelRecorder>();
+  recorder->SetLevelLoader(root->GetComponent<game::flow::LevelPrefabLoader>());
+  levelRecorder_ = recorder;
   root->SetActive(true);
   gameManager_ = manager;
 
@@ -170,6 +181,13 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   startedAt_ = engine::time::MonotonicSeconds();
   return true;
 }
+
+int GameSession::finishedLevels() const {
+  LevelRecorder* recorder = levelRecorder_.Get();
+  return recorder ? recorder->finishedLevels() : 0;
+}
+
+bool GameSession::levelLimitReached() const { return options_.levels && finishedLevels() >= *options_.levels; }
 
 void GameSession::Tick() {
   loop_->Tick();
@@ -192,6 +210,17 @@ RunSummary& GameSession::FinishSummary() {
     static constexpr const char* kStateNames[] = {"Invalid", "WaitingToStart", "UserInput", "Lost", "Win"};
     summary_.extra["level"] = {{"name", level->gameObject().name()},
                                {"state", kStateNames[static_cast<int>(level->State())]}};
+  }
+  summary_.levels.clear();
+  if (LevelRecorder* recorder = levelRecorder_.Get()) {
+    for (const auto& record : recorder->records()) summary_.levels.push_back(record.ToJson());
+  }
+  if (autoplay::AutoplayBot* bot = autoplay_.get()) {
+    const auto& stats = bot->stats();
+    summary_.extra["autoplay"] = {{"seed", options_.seed},
+                                  {"presses", stats.presses},
+                                  {"strokes", stats.strokes},
+                                  {"pointerTravel", stats.pointerTravel}};
   }
   if (SliceDemoController* demo = sliceDemo()) {
     summary_.extra["demo"] = {{"name", "slice"},

@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "app/LevelRecorder.h"
 #include "app/RunOptions.h"
+#include "app/autoplay/AutoplayBot.h"
 #include "app/RunSummary.h"
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/anim/tween/TweenRunner.h"
@@ -67,6 +69,11 @@ class GameSession {
   RunSummary& FinishSummary();
   const game::data::GameConfig& gameConfig() const { return gameConfig_; }
   bool quitRequested() const;
+  // Levels that ended (won or lost) in this run, and whether --levels asks to stop now.
+  int finishedLevels() const;
+  bool levelLimitReached() const;
+  // The bot, with --autoplay; null otherwise.
+  autoplay::AutoplayBot* autoplay() const { return autoplay_.get(); }
 
  private:
   RunOptions options_;
@@ -86,6 +93,8 @@ class GameSession {
   std::unique_ptr<engine::loop::FrameLoop> loop_;
   engine::input::InputSystem input_;
   std::unique_ptr<engine::input::ScriptedInputSource> script_;
+  std::unique_ptr<autoplay::AutoplayBot> autoplay_;
+  engine::scene::Ref<LevelRecorder> levelRecorder_;
   engine::scene::Ref<SliceDemoController> sliceDemo_;
   std::unique_ptr<engine::physics::PhysicsWorld> physics_;
   std::unique_ptr<engine::content::ContentStore> content_;

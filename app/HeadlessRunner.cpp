@@ -34,7 +34,8 @@ int RunHeadless(const RunOptions& options) {
 
   const double frameSeconds = 1.0 / options.framesPerSecond;
   int64_t frame = 0;
-  while (!g_interrupted && !session.quitRequested() && (!options.frames || frame < *options.frames)) {
+  while (!g_interrupted && !session.quitRequested() && !session.levelLimitReached() &&
+         (!options.frames || frame < *options.frames)) {
     if (!engine::task::BackgroundWork::WaitIdle(std::chrono::seconds(5))) {
       engine::core::Log::Warning("HeadlessRunner: background work is still running after 5 s; going on");
     }

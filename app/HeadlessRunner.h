@@ -1,6 +1,6 @@
 #pragma once
 // Runs the game without window or sound on the virtual clock (60 frames per second), until the frame
-// limit, a quit request, or an interrupt.
+// limit, the level limit, a quit request, or an interrupt.
 #include "app/RunOptions.h"
 
 namespace app {

@@ -21,6 +21,15 @@ struct RunOptions {
   bool validate = false;       // check the content tree and exit
   std::string demo;            // "slice": the cutting demo instead of the game's first scene extras
   std::string inputScript;     // scripted pointer and key events that replace the device
+
+  // Autoplay, the level limit and the level preview.
+  bool autoplay = false;        // the bot plays, through the pointer as a person would
+  std::optional<int> levels;    // stop after this many finished levels (won or lost)
+  bool preview = false;         // `hewn preview`: draw a level's overview picture and exit
+  std::string previewLevel;     // the level's name, e.g. "Level_1_"
+  std::string previewOut;       // the PNG file to write
+  int previewWidth = 1024;
+  int previewHeight = 768;
 };
 
 }  // namespace app

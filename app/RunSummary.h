@@ -1,7 +1,8 @@
 #pragma once
 // What a run did, written as JSON by --summary:
 //   {"frames", "simulatedSeconds", "wallSeconds", "stages": [{"name", "atSeconds"}],
-//    "levels": [{"name", "result", "seconds", "progress", ...}], "errors": [...]}
+//    "levels": [{"name", "result", "seconds", "startSeconds", "progress", "slices", "kills", "coins",
+//                "keys"}], "errors": [...]}
 // Level records carry more fields as the game grows; the names here stay stable.
 #include <cstdint>
 #include <string>

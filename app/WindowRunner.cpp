@@ -54,6 +54,11 @@ int RunWindowed(const RunOptions& options, const WindowOptions& windowOptions) {
   engine::core::Log::Info("WindowRunner: OpenGL " + renderer.glVersion());
 
   session.input().AddSource(&window);
+  if (autoplay::AutoplayBot* bot = session.autoplay()) {
+    // The bot's finger comes after the mouse, so the game reads the bot.
+    session.input().RemoveSource(bot);
+    session.input().AddSource(bot);
+  }
   window.SetWorld(&session.world());
   session.loop().AddSystem(&renderer);
   if (windowOptions.testScene && options.demo.empty()) TestScene::Build(session.world());
@@ -67,7 +72,7 @@ int RunWindowed(const RunOptions& options, const WindowOptions& windowOptions) {
   auto frameTime = std::chrono::duration<double>(1.0 / (rate > 0 ? rate : 60));
   auto next = std::chrono::steady_clock::now();
   int64_t frames = 0;
-  while (!window.ShouldClose() && !session.quitRequested()) {
+  while (!window.ShouldClose() && !session.quitRequested() && !session.levelLimitReached()) {
     if (limit && frames >= *limit) break;
     if (!windowOptions.screenshotFile.empty() && limit && frames == *limit - 1) {
       renderer.RequestScreenshot(windowOptions.screenshotFile);
@@ -89,6 +94,9 @@ int RunWindowed(const RunOptions& options, const WindowOptions& windowOptions) {
   session.loop().RemoveSystem(&renderer);
   session.input().RemoveSource(&window);
   window.SetWorld(nullptr);
+  // The summary of a window run is written as a headless run writes it.
+  RunSummary& summary = session.FinishSummary();
+  if (!options.summaryFile.empty() && !summary.Write(options.summaryFile, error)) return Fail("write the summary", error);
   if (!windowOptions.screenshotFile.empty() && !renderer.screenshotWritten()) {
     return Fail("write the screenshot", windowOptions.screenshotFile + " was not written (the window closed early?)");
   }

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the game in a desktop window: GLFW window, input, GL renderer, on the real clock at the target
-// frame rate, until the window closes, the game quits, or the frame limit is reached.
+// frame rate, until the window closes, the game quits, or the frame or level limit is reached. Writes
+// the run summary as the headless runner does.
 #include <string>
 
 #include "app/RunOptions.h"

@@ -1,0 +1,82 @@
+// The real program played by the bot, headless: it finishes the first levels of the shipped list
+// (five, or all of them when the list is shorter) and wins nearly all of them; one seed gives one
+// run, another seed another way of playing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "HewnProcess.h"
+
+namespace {
+
+using scenario::RunHewn;
+using scenario::TempFolder;
+
+nlohmann::json ReadJson(const std::string& file) {
+  std::ifstream in(file);
+  return nlohmann::json::parse(in, nullptr, false);
+}
+
+// How many levels the bot plays: five, or the whole list when it is shorter.
+int LevelsToPlay() {
+  nlohmann::json order = ReadJson(std::string(HEWN_CONTENT_DIR) + "/config/LevelsOrderConfig.json");
+  size_t count = order["androidLevelFunnels"][0]["datas"].size();
+  return static_cast<int>(std::min<size_t>(5, count));
+}
+
+// One autoplayed run in a fresh data folder (the save file would move the next run on a level).
+nlohmann::json Autoplay(const TempFolder& folder, const std::string& tag, uint64_t seed, int levels) {
+  const int frameCap = levels * 90 * 60;
+  auto run = RunHewn({"--headless", "--autoplay", "--levels", std::to_string(levels), "--seed", std::to_string(seed),
+                      "--frames", std::to_string(frameCap), "--data-dir", folder.file("data-" + tag), "--summary",
+                      folder.file(tag + ".json"), "--log-level", "warning"});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  nlohmann::json summary = ReadJson(folder.file(tag + ".json"));
+  EXPECT_TRUE(summary.is_object()) << "no summary from run " << tag;
+  if (summary.is_object()) {
+    EXPECT_LT(summary["frames"].get<int>(), frameCap) << "run " << tag << " did not finish its levels";
+  }
+  return summary;
+}
+
+TEST(AutoplayScenario, TheBotFinishesTheFirstLevelsAndWinsNearlyAll) {
+  TempFolder folder;
+  const int levels = LevelsToPlay();
+  ASSERT_GE(levels, 1);
+  nlohmann::json summary = Autoplay(folder, "run", 1, levels);
+  ASSERT_TRUE(summary.is_object());
+  ASSERT_EQ(summary["levels"].size(), static_cast<size_t>(levels)) << summary["levels"].dump();
+  int won = 0;
+  for (const auto& level : summary["levels"]) {
+    const std::string result = level["result"];
+    EXPECT_TRUE(result == "won" || result == "lost") << level.dump();
+    won += result == "won";
+    EXPECT_GE(level["progress"].get<double>(), 0.0);
+    EXPECT_LE(level["progress"].get<double>(), 1.0);
+    EXPECT_TRUE(level["startSeconds"].is_number()) << "the bot never started " << level.dump();
+  }
+  // Four of five; every level of a shorter list.
+  EXPECT_GE(won, (4 * levels + 4) / 5) << summary["levels"].dump();
+  EXPECT_TRUE(summary["errors"].empty()) << summary["errors"].dump();
+  ASSERT_TRUE(summary.contains("autoplay"));
+  EXPECT_GE(summary["autoplay"]["presses"].get<int>(), levels) << "a touch for each level at least";
+}
+
+TEST(AutoplayScenario, OneSeedGivesOneRun) {
+  TempFolder folder;
+  const int levels = LevelsToPlay();
+  nlohmann::json first = Autoplay(folder, "a", 1, levels);
+  nlohmann::json again = Autoplay(folder, "b", 1, levels);
+  nlohmann::json other = Autoplay(folder, "c", 2, levels);
+  ASSERT_TRUE(first.is_object() && again.is_object() && other.is_object());
+  // Everything but the wall-clock time is the same.
+  first.erase("wallSeconds");
+  again.erase("wallSeconds");
+  EXPECT_EQ(first, again);
+  EXPECT_NE(first["autoplay"]["pointerTravel"], other["autoplay"]["pointerTravel"]) << "the seed changes how it plays";
+  EXPECT_EQ(other["levels"].size(), static_cast<size_t>(levels));
+}
+
+}  // namespace
