@@ -13,7 +13,11 @@ player::Player* PlayerFactory::Create() {
     engine::core::Log::Error("PlayerFactory: Create: " + error);
     return nullptr;
   }
-  engine::scene::GameObject* made = engine::content::TemplateInstantiator::Instantiate(*source, world_);
+  // The player's own store resolves the templates it places (the weapon's skins), whatever store is current.
+  engine::content::ContentErrors problems;
+  engine::scene::GameObject* made =
+      engine::content::TemplateInstantiator::Instantiate(*source, world_, nullptr, problems, &content_);
+  for (const auto& problem : problems) engine::core::Log::Error("PlayerFactory: Create: " + problem.ToString());
   if (!made) {
     engine::core::Log::Error("PlayerFactory: Create: the template " + _config.playerPrefab + " has no root object");
     return nullptr;

@@ -167,8 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](Json& level, std::string&, Json&) {
                       level["children"].push_back(Json::parse(R"({"name": "Try", "components": [{"type": "EquipSkinTrigger"}]})"));
                     },
-                    {{"", "/children/4/components/0/type", "unknown component type \"EquipSkinTrigger\""},
-                     {"", "/children/4/components/0", "an EquipSkinTrigger, so its name \"Level_4_Key_Boss_\" needs the tag \"TrySkin_\""}}},
+                    {{"", "/children/4/components/0", "an EquipSkinTrigger, so its name \"Level_4_Key_Boss_\" needs the tag \"TrySkin_\""}}},
         BrokenLevel{"TrySkinTagWithoutTrigger",
                     [](Json& level, std::string& name, Json& list) { Rename(level, name, list, "Level_4_Key_TrySkin_Boss_"); },
                     {{"", "/name", "carries \"TrySkin_\" but no EquipSkinTrigger"}}},

@@ -44,11 +44,27 @@ void MakeContent(const TempFolder& folder, const std::vector<std::pair<std::stri
             {{"androidLevelFunnels", {{{"prefabsPath", "levels"}, {"platformPostfix", ""}, {"datas", datas}}}}});
 }
 
-// What the ride of a won level should take: the path at the default speed, then the win delay.
-double RideSeconds(float length) {
-  nlohmann::json movement = ReadJson(std::string(HEWN_CONTENT_DIR) + "/config/SplineMovementConfig.json");
+// The path speed of the level with this number (1-based): the path configuration of the player
+// configuration that the level list's position gets.
+double DefaultSpeedOfLevel(int levelNumber) {
+  const std::string config = std::string(HEWN_CONTENT_DIR) + "/config/";
+  nlohmann::json perLevel = ReadJson(config + "PlayerToLevelsConfig.json");
+  std::string playerConfig = perLevel["defaultPlayerConfig"].get<std::string>();
+  for (const auto& entry : perLevel["playerConfigs"]) {
+    if (entry["levelCount"].get<int>() == levelNumber) {
+      playerConfig = entry["playerConfig"].get<std::string>();
+      break;
+    }
+  }
+  nlohmann::json player = ReadJson(config + playerConfig + ".json");
+  nlohmann::json movement = ReadJson(config + player["splineMovementConfig"].get<std::string>() + ".json");
+  return movement["defaultSpeed"].get<double>();
+}
+
+// What the ride of a won level should take: the path at the level's default speed, then the win delay.
+double RideSeconds(float length, int levelNumber) {
   nlohmann::json common = ReadJson(std::string(HEWN_CONTENT_DIR) + "/config/CommonLevelConfig.json");
-  return length / movement["defaultSpeed"].get<double>() + common["winDelayInDefaultLevels"].get<double>();
+  return length / DefaultSpeedOfLevel(levelNumber) + common["winDelayInDefaultLevels"].get<double>();
 }
 
 class LevelWinScenarioTest : public ::testing::TestWithParam<int> {};
@@ -86,7 +102,7 @@ TEST_P(LevelWinScenarioTest, RidingToTheEndOfThePathWinsTheLevel) {
   EXPECT_GT(start, 0.3) << "the level waited for the drag";
   EXPECT_LT(start, 1.0);
   // From the start to the end event: the ride and the win delay, give or take a few frames.
-  EXPECT_NEAR(level["seconds"].get<double>() - start, RideSeconds(length), 4.0 / fps) << level.dump();
+  EXPECT_NEAR(level["seconds"].get<double>() - start, RideSeconds(length, 1), 4.0 / fps) << level.dump();
   for (const char* count : {"slices", "kills", "coins", "keys"}) EXPECT_EQ(level[count], 0) << count;
   EXPECT_NEAR(summary["simulatedSeconds"].get<double>(), summary["frames"].get<double>() / fps, 1e-6);
 }
@@ -110,7 +126,7 @@ TEST(LevelWinScenario, AfterAWinTheGameGoesOnToTheNextLevel) {
     ASSERT_TRUE(level["startSeconds"].is_number()) << level.dump();
   }
   EXPECT_NEAR(summary["levels"][1]["seconds"].get<double>() - summary["levels"][1]["startSeconds"].get<double>(),
-              RideSeconds(12.0f), 4.0 / 60.0);
+              RideSeconds(12.0f, 2), 4.0 / 60.0);
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ TEST_P(PlayerLoseScenario, ThreeBlocksOnThePathLoseTheLevel) {
   const int fps = GetParam();
   scenario::TempFolder folder;
   MakeContent(folder);
-  auto run = scenario::RunHewn({"--headless", "--fps", std::to_string(fps), "--frames", std::to_string(9 * fps),
+  auto run = scenario::RunHewn({"--headless", "--fps", std::to_string(fps), "--frames", std::to_string(12 * fps),
+                                "--levels", "1",
                                 "--content", folder.file("content"), "--data-dir", folder.file("data"),
                                 "--input-script", (kFixtures / "drag-to-start.json").string(), "--summary",
                                 folder.file("s.json"), "--log-level", "info"});
@@ -58,6 +59,9 @@ TEST_P(PlayerLoseScenario, ThreeBlocksOnThePathLoseTheLevel) {
   ASSERT_TRUE(summary.contains("player")) << summary.dump();
   EXPECT_EQ(summary["player"]["health"], 0);
   EXPECT_EQ(summary["player"]["alive"], false);
+  // The run ends with the level's failure, before the lose screen's retry could reload it.
+  ASSERT_EQ(summary["levels"].size(), 1u) << summary.dump();
+  EXPECT_EQ(summary["levels"][0]["result"], "lost");
 
   // One hit per block, each costing one health, and the death on the third.
   const std::vector<std::string> hits = LinesWith(run.output, "Player: TakeDamage: hit");

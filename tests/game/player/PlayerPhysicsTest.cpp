@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/physics/RegisterComponents.h"
 #include "engine/render/RenderComponents.h"
+#include "game/flow/RegisterTimeScaleComponents.h"
+#include "game/skins/RegisterSkinComponents.h"
 #include "game/combat/RegisterSwordComponents.h"
 #include "game/flow/PlayerFactory.h"
 #include "game/player/RegisterCameraComponents.h"
@@ -72,6 +74,9 @@ class PlayerTemplateTest : public PlayerFixture {
     game::player::RegisterCameraComponents();
     game::player::RegisterPlayerComponents();
     game::combat::RegisterSwordComponents();
+    // The weapon wears the skin models, whose trails keep real time.
+    game::flow::RegisterTimeScaleComponents();
+    game::skins::RegisterSkinComponents();
   }
 };
 
