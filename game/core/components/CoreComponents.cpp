@@ -1,6 +1,8 @@
 #include "game/core/components/CoreComponents.h"
 
 #include "engine/content/ComponentRegistry.h"
+#include "game/core/AutoDestroyParticle.h"
+#include "game/core/DestroyTimer.h"
 #include "game/core/components/BasicRotator.h"
 #include "game/core/components/DisableMeshRenderer.h"
 #include "game/core/components/OnlyActiveInDebug.h"
@@ -14,6 +16,8 @@ void RegisterCoreComponents() {
   ComponentRegistry::Register<OrbitMovement>("OrbitMovement");
   ComponentRegistry::Register<DisableMeshRenderer>("DisableMeshRenderer");
   ComponentRegistry::Register<OnlyActiveInDebug>("OnlyActiveInDebug");
+  ComponentRegistry::Register<DestroyTimer>("DestroyTimer");
+  ComponentRegistry::Register<AutoDestroyParticle>("AutoDestroyParticle");
 }
 
 }  // namespace game::core
