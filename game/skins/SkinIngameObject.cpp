@@ -26,24 +26,10 @@ void SkinIngameObject::Update() {
 }
 
 void SkinIngameObject::ChangeSkin(int skinIndex) {
-  if (skinIndex == m_currentSkinIndex) return;
-  SkinSystem* skins = SkinSystem::Instance();
-  if (!skins || !skins->HasSkinData(skinIndex)) {
-    // An index the catalogue does not know (an older or damaged save): keep what is shown.
-    if (skinIndex != _ignoredSkinIndex) {
-      Log::Warning("SkinIngameObject: ChangeSkin: skin " + std::to_string(skinIndex) + " is not in the catalogue");
-    }
-    _ignoredSkinIndex = skinIndex;
-    return;
-  }
-  m_currentSkinIndex = skinIndex;
-  if (SkinObjectBase* previous = m_skin.Get()) world().Destroy(&previous->gameObject());
-  m_skin = nullptr;
   engine::scene::GameObject* parent = m_skinParent ? m_skinParent.Get() : &gameObject();
-  SkinObjectBase* copy =
-      SkinObjectFactory::Instantiate(skins->GetSkinData(skinIndex), skinIndex, *parent, "SkinIngameObject: ChangeSkin");
+  SkinObjectBase* copy = SkinObjectFactory::Replace({m_skin, m_currentSkinIndex, _ignoredSkinIndex}, skinIndex,
+                                                    *parent, "SkinIngameObject: ChangeSkin");
   if (!copy) return;
-  m_skin = copy;
   copy->Create(m_materialIndex, false);
   if (OnSkinChangedEvent) OnSkinChangedEvent(*copy);
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/MeshFilter.h"
 #include "game/skins/SkinObject.h"
+#include "game/skins/SkinSystem.h"
 
 namespace game::skins {
 
@@ -70,6 +71,25 @@ engine::mesh::MeshPtr SkinObjectFactory::FirstMesh(const engine::content::Templa
   for (const auto& e : errors) Log::Error("SkinObjectFactory: FirstMesh: " + e.ToString());
   filter.Rebuild();
   return filter.mesh;
+}
+
+SkinObjectBase* SkinObjectFactory::Replace(HeldCopy held, int skinIndex, engine::scene::GameObject& parent,
+                                           const std::string& caller) {
+  if (skinIndex == held.currentSkinIndex) return nullptr;
+  SkinSystem* skins = SkinSystem::Instance();
+  if (!skins || !skins->HasSkinData(skinIndex)) {
+    if (skinIndex != held.ignoredSkinIndex) {
+      engine::core::Log::Warning(caller + ": skin " + std::to_string(skinIndex) + " is not in the catalogue");
+    }
+    held.ignoredSkinIndex = skinIndex;
+    return nullptr;
+  }
+  held.currentSkinIndex = skinIndex;
+  if (SkinObjectBase* previous = held.skin.Get()) parent.world().Destroy(&previous->gameObject());
+  held.skin = nullptr;
+  SkinObjectBase* copy = Instantiate(skins->GetSkinData(skinIndex), skinIndex, parent, caller);
+  held.skin = copy;
+  return copy;
 }
 
 }  // namespace game::skins

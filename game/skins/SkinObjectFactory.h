@@ -6,6 +6,7 @@
 #include "engine/content/Template.h"
 #include "engine/mesh/Mesh.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
 #include "game/skins/SkinData.h"
 #include "game/skins/SkinObjectBase.h"
 
@@ -21,6 +22,19 @@ class SkinObjectFactory {
   // Null when there is no template. Create is left to the caller.
   static SkinObjectBase* Instantiate(const SkinData& skin, int skinIndex, engine::scene::GameObject& parent,
                                      const std::string& caller);
+  // What a skin holder shows: its copy, the catalogue index of that copy, and the last index it
+  // refused (so an unknown index is reported once, not every frame).
+  struct HeldCopy {
+    engine::scene::Ref<SkinObjectBase>& skin;
+    int32_t& currentSkinIndex;
+    int& ignoredSkinIndex;
+  };
+  // The holders' common step: nothing when `skinIndex` is already shown; an index the catalogue does
+  // not know (an older or damaged save) keeps what is shown; otherwise the old copy goes and a new one
+  // is made under `parent`. Returns the new copy (Create not yet called), or null when nothing changed
+  // or the copy could not be made.
+  static SkinObjectBase* Replace(HeldCopy held, int skinIndex, engine::scene::GameObject& parent,
+                                 const std::string& caller);
   // The mesh of the first MeshFilter in the template (depth first, inactive objects included); null
   // when it has none.
   static engine::mesh::MeshPtr FirstMesh(const engine::content::Template& source);

@@ -23,22 +23,9 @@ void SkinPreviewObject::Update() {
 }
 
 void SkinPreviewObject::ChangeSkin(int skinIndex) {
-  if (skinIndex == m_currentSkinIndex) return;
-  SkinSystem* skins = SkinSystem::Instance();
-  if (!skins || !skins->HasSkinData(skinIndex)) {
-    if (skinIndex != _ignoredSkinIndex) {
-      Log::Warning("SkinPreviewObject: ChangeSkin: skin " + std::to_string(skinIndex) + " is not in the catalogue");
-    }
-    _ignoredSkinIndex = skinIndex;
-    return;
-  }
-  m_currentSkinIndex = skinIndex;
-  if (SkinObjectBase* previous = m_skin.Get()) world().Destroy(&previous->gameObject());
-  m_skin = nullptr;
-  SkinObjectBase* copy = SkinObjectFactory::Instantiate(skins->GetSkinData(skinIndex), skinIndex, gameObject(),
-                                                        "SkinPreviewObject: ChangeSkin");
+  SkinObjectBase* copy = SkinObjectFactory::Replace({m_skin, m_currentSkinIndex, _ignoredSkinIndex}, skinIndex,
+                                                    gameObject(), "SkinPreviewObject: ChangeSkin");
   if (!copy) return;
-  m_skin = copy;
   copy->Create(m_materialIndex, true);
   int layer = engine::scene::Layers::NameToLayer(m_layerName);
   if (layer >= 0) {
