@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/SaveCommand.h"
 #include "engine/core/Log.h"
 
 namespace app {
@@ -46,6 +47,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
       ->check(CLI::ExistingFile);
   cli.add_subcommand("validate", "Check the whole content tree and exit (non-zero on errors)")
       ->callback([&o] { o.validate = true; });
+  AddSaveCommand(cli, o);
 
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
   try {

@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/ContentValidator.h"
 #include "app/HeadlessRunner.h"
+#include "app/SaveCommand.h"
 #include "app/WindowRunner.h"
 
 namespace {
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   }
   app::RunOptions options = parsed.options;
   if (options.validate) return app::ValidateContent(options);
+  if (!options.saveCommand.empty()) return app::RunSaveCommand(options);
 
   if (!options.headless && !HasDisplay()) {
     if (!options.screenshotFile.empty()) {

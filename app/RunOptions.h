@@ -21,6 +21,8 @@ struct RunOptions {
   bool validate = false;       // check the content tree and exit
   std::string demo;            // "slice": the cutting demo instead of the game's first scene extras
   std::string inputScript;     // scripted pointer and key events that replace the device
+  std::string saveCommand;     // "dump" or "new": `hewn save` on saveFile, then exit
+  std::string saveFile;
 };
 
 }  // namespace app
