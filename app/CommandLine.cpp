@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/SaveCommand.h"
 #include "engine/core/Log.h"
 
 namespace app {
@@ -69,6 +70,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
       ->check(CLI::ExistingFile);
   cli.add_subcommand("validate", "Check the whole content tree and exit (non-zero on errors)")
       ->callback([&o] { o.validate = true; });
+  AddSaveCommand(cli, o);
 
   // Autoplay, the level limit and the level preview.
   cli.add_flag("--autoplay", o.autoplay, "Let the bot play, through the pointer as a person would (window or headless)");

@@ -8,6 +8,7 @@
 #include "app/ContentValidator.h"
 #include "app/HeadlessRunner.h"
 #include "app/LevelPreview.h"
+#include "app/SaveCommand.h"
 #include "app/WindowRunner.h"
 
 namespace {
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   app::RunOptions options = parsed.options;
   if (options.validate) return app::ValidateContent(options);
   if (options.preview) return app::RunPreview(options);
+  if (!options.saveCommand.empty()) return app::RunSaveCommand(options);
 
   if (!options.headless && !HasDisplay()) {
     if (!options.screenshotFile.empty()) {

@@ -30,6 +30,10 @@ struct RunOptions {
   std::string previewOut;       // the PNG file to write
   int previewWidth = 1024;
   int previewHeight = 768;
+
+  // `hewn save dump|new FILE`.
+  std::string saveCommand;     // "dump" or "new": `hewn save` on saveFile, then exit
+  std::string saveFile;
 };
 
 }  // namespace app

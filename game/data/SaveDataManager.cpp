@@ -30,29 +30,63 @@ void SaveDataManager::ResetSaveData() {
 }
 
 void SaveDataManager::Load() {
+  // The save file first; when it is missing or unreadable, the backup that the last save left; only
+  // then fresh data. An unreadable file is moved out of the way first, so the next save cannot
+  // destroy whatever progress it still holds.
+  const std::filesystem::path backup = SaveDataFunctions::BackupPath(_filePath);
   SaveFileReadResult read = SaveDataFunctions::Read(_filePath);
+  std::string why;
   switch (read.status) {
     case SaveFileStatus::Loaded:
-      _saveData = std::move(*read.data);
-      _saveData.BindRewardServices(this);
-      break;
+      Log::Info("SaveDataManager: Load: loaded " + _filePath.string());
+      UseLoaded(std::move(*read.data));
+      RepairAfterLoad();
+      return;
     case SaveFileStatus::Missing:
-      ResetSaveData();
+      why = "there is no save file " + _filePath.string();
       break;
     case SaveFileStatus::Unreadable: {
-      // Fresh data lets the player go on; the old file is moved out of the way first, so the next
-      // save cannot destroy whatever progress it still holds.
       std::optional<std::filesystem::path> keptAs = SaveDataFunctions::KeepAside(_filePath);
       _unreadableFileNotKeptAside = !keptAs.has_value();
       Log::Warning("SaveDataManager: Load: " + _filePath.string() + " is not a readable save file (" + read.error +
-                   "); starting from fresh data" +
-                   (keptAs ? ", the file is kept as " + keptAs->string()
-                           : ", and it could not be kept aside, so it will not be overwritten"));
+                   ")" +
+                   (keptAs ? "; the file is kept as " + keptAs->string()
+                           : "; it could not be kept aside, so it will not be overwritten"));
+      why = _filePath.string() + " is unreadable";
+      break;
+    }
+  }
+
+  SaveFileReadResult fromBackup = SaveDataFunctions::Read(backup);
+  switch (fromBackup.status) {
+    case SaveFileStatus::Loaded:
+      Log::Warning("SaveDataManager: Load: " + why + "; using the backup " + backup.string());
+      UseLoaded(std::move(*fromBackup.data));
+      break;
+    case SaveFileStatus::Missing:
+      if (read.status == SaveFileStatus::Missing) {
+        Log::Info("SaveDataManager: Load: " + why + "; starting from fresh data");
+      } else {
+        Log::Warning("SaveDataManager: Load: " + why + " and there is no backup; starting from fresh data");
+      }
+      ResetSaveData();
+      break;
+    case SaveFileStatus::Unreadable: {
+      std::optional<std::filesystem::path> keptAs = SaveDataFunctions::KeepAside(backup);
+      Log::Warning("SaveDataManager: Load: " + why + " and the backup " + backup.string() +
+                   " is not readable either (" + fromBackup.error + ")" +
+                   (keptAs ? "; the backup is kept as " + keptAs->string() : std::string()) +
+                   "; starting from fresh data");
       ResetSaveData();
       break;
     }
   }
   RepairAfterLoad();
+}
+
+void SaveDataManager::UseLoaded(SaveData&& data) {
+  _saveData = std::move(data);
+  _saveData.BindRewardServices(this);
 }
 
 void SaveDataManager::RepairAfterLoad() {

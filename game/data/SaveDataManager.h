@@ -47,11 +47,15 @@ class SaveDataManager : public ISkinSaveData, public ISettings, private IRewardS
   void Create();
   // Replaces the record by fresh data, in place, so references to Data() stay valid.
   void ResetSaveData();
-  // Reads the file and repairs the record against the catalogue. A missing file gives fresh data; an
-  // unreadable one is logged, kept aside as "<file>.corrupt" and replaced by fresh data. Nothing is
-  // written here: the repaired record reaches the file at the next save.
+  // Reads the file and repairs the record against the catalogue. An unreadable file is logged and kept
+  // aside as "<file>.corrupt"; when the file is missing or unreadable the backup "<file>.bak" is read
+  // (and kept aside in turn when it is unreadable), and only without a readable backup does fresh
+  // data start. Each case is logged. Nothing is written here: the repaired record reaches the file at
+  // the next save.
   void Load();
-  // Writes the whole record. Never overwrites an unreadable file that could not be kept aside.
+  // Writes the whole record; the file it replaces becomes the backup. A save that fails is logged and
+  // changes nothing, and the next save writes the whole record again. Never overwrites an unreadable
+  // file that could not be kept aside.
   // Called at: level completed (count, keys); gameplay start (TryResetSkinProgress, and the start
   // counters); level finish reported; focus lost during a level; skin unlocked or equipped; rewarded
   // coins in the shop; weapon unlocked; win and bonus-win screens closed or their ads rewarded; chest
@@ -131,6 +135,7 @@ class SaveDataManager : public ISkinSaveData, public ISettings, private IRewardS
   bool IsUnlocked(int skinIndex) const;
   int FirstSkinOfCategory(int category) const;
   bool IsSkinOfCategory(int skinIndex, int category) const;
+  void UseLoaded(SaveData&& data);
   void RepairAfterLoad();
 
   References refs_;

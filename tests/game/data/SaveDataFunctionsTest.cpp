@@ -1,7 +1,10 @@
-// The save file on disk: its path, writing (atomically, creating the folder), reading back, files
-// left longer by older builds, unreadable files, and keeping them aside.
+// The save file on disk: its path, writing (atomically, creating the folder), the backup of the
+// previous save, reading back, files left longer by older builds, unreadable files, and keeping them
+// aside. Saves cut short are in SaveFileFaultTest.
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -129,6 +132,58 @@ TEST(SaveDataFunctions, WriteFailureIsLoggedAndReportedAndKeepsTheOldFile) {
   EXPECT_FALSE(SaveDataFunctions::Save(SaveData(), folder.path() / "blocker" / "sub",
                                        folder.path() / "blocker" / "sub" / "Hewn.dat"));
   EXPECT_TRUE(log2.Contains(LogLevel::Error, "Failed to write save data file! exception: cannot create"));
+}
+
+SaveData WithCoins(int64_t coins) {
+  SaveData d;
+  d.m_coins = coins;
+  return d;
+}
+
+TEST(SaveDataFunctions, EachSaveKeepsTheFileItReplacesAsTheBackup) {
+  save_test::TempDataFolder folder;
+  fs::path file = folder.path() / "Hewn.dat";
+  fs::path backup = SaveDataFunctions::BackupPath(file);
+  EXPECT_EQ(backup, fs::path(file.string() + ".bak"));
+  ASSERT_TRUE(SaveDataFunctions::Save(WithCoins(1), folder.path(), file));
+  EXPECT_FALSE(fs::exists(backup)) << "nothing was replaced yet";
+  for (int64_t coins = 2; coins <= 4; ++coins) {
+    ASSERT_TRUE(SaveDataFunctions::Save(WithCoins(coins), folder.path(), file));
+    EXPECT_EQ(SaveDataFunctions::Load(file)->m_coins, coins);
+    EXPECT_EQ(SaveDataFunctions::Load(backup)->m_coins, coins - 1);
+  }
+  // The backup is a file of its own: damage done to the save file in place leaves it whole.
+  EXPECT_FALSE(fs::equivalent(file, backup));
+  // Nothing else is left in the folder.
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder.path())) names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"Hewn.dat", "Hewn.dat.bak"}));
+}
+
+TEST(SaveDataFunctions, AnUnreadableFileNeverPushesOutTheBackup) {
+  save_test::TempDataFolder folder;
+  fs::path file = folder.path() / "Hewn.dat";
+  fs::path backup = SaveDataFunctions::BackupPath(file);
+  ASSERT_TRUE(SaveDataFunctions::Save(WithCoins(1), folder.path(), file));
+  ASSERT_TRUE(SaveDataFunctions::Save(WithCoins(2), folder.path(), file));
+  for (const std::vector<uint8_t>& damaged : {std::vector<uint8_t>{}, std::vector<uint8_t>{'x', 'y'}}) {
+    WriteBytes(file, damaged);
+    LogCapture log;
+    ASSERT_TRUE(SaveDataFunctions::Save(WithCoins(3), folder.path(), file));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "the backup " + backup.string() + " stays as it was"));
+    EXPECT_EQ(SaveDataFunctions::Load(backup)->m_coins, 1);
+    EXPECT_EQ(SaveDataFunctions::Load(file)->m_coins, 3);
+  }
+}
+
+TEST(SaveDataFunctions, AFileThatCannotBeLookedAtIsUnreadableNotMissing) {
+  // Taken for missing, it would make the game start afresh and its next save replace the file.
+  save_test::TempDataFolder folder;
+  fs::path file = folder.path() / "Hewn.dat";
+  fs::create_symlink(file, file);  // looking at it never ends
+  game::data::SaveFileReadResult read = SaveDataFunctions::Read(file);
+  EXPECT_EQ(read.status, SaveFileStatus::Unreadable);
+  EXPECT_NE(read.error.find("cannot look at " + file.string()), std::string::npos) << read.error;
 }
 
 TEST(SaveDataFunctions, KeepAsideMovesTheFileToTheFirstFreeCorruptName) {

@@ -222,6 +222,93 @@ TEST_F(SaveDataManagerTest, UnreadableFileThatCannotBeKeptAsideIsNeverOverwritte
   EXPECT_TRUE(SaveDataFunctions::Load(File()).has_value());
 }
 
+// What a file is before the load: absent, a record with these coins, or damaged bytes.
+struct StoredFile {
+  enum Kind { Absent, Record, Damaged } kind = Absent;
+  int64_t coins = 0;
+};
+StoredFile Absent() { return {}; }
+StoredFile Coins(int64_t coins) { return {StoredFile::Record, coins}; }
+StoredFile Damaged() { return {StoredFile::Damaged, 0}; }
+
+struct LoadCase {
+  const char* name;
+  StoredFile file;
+  StoredFile backup;
+  int64_t coinsLoaded;  // 0: fresh data
+  LogLevel level;
+  const char* logged;
+};
+
+class SaveDataManagerLoadOrder : public SaveDataManagerTest, public ::testing::WithParamInterface<LoadCase> {
+ protected:
+  void Put(const fs::path& path, const StoredFile& stored) {
+    if (stored.kind == StoredFile::Record) {
+      SaveData d = save_test::DistinctRecord();
+      d.m_coins = stored.coins;
+      WriteBytes(path, SaveDataCodec::Encode(d));
+    } else if (stored.kind == StoredFile::Damaged) {
+      std::vector<uint8_t> bytes = SaveDataCodec::Encode(save_test::DistinctRecord());
+      bytes.resize(bytes.size() - 9);  // cut short in the last record
+      WriteBytes(path, bytes);
+    }
+  }
+};
+
+TEST_P(SaveDataManagerLoadOrder, FileThenBackupThenFreshData) {
+  const LoadCase& c = GetParam();
+  const fs::path backup = SaveDataFunctions::BackupPath(File());
+  Put(File(), c.file);
+  Put(backup, c.backup);
+  const std::vector<uint8_t> fileBytes = ReadBytes(File()), backupBytes = ReadBytes(backup);
+  LogCapture log;
+  manager.Load();
+  EXPECT_EQ(manager.Data().m_coins, c.coinsLoaded);
+  if (c.coinsLoaded == 0) {
+    EXPECT_EQ(manager.Data().m_levelCount, 0) << "fresh data";
+  }
+  EXPECT_TRUE(log.Contains(c.level, c.logged)) << c.logged;
+  // Damaged files are moved aside whole, readable ones stay where they are.
+  if (c.file.kind == StoredFile::Damaged) {
+    EXPECT_FALSE(fs::exists(File()));
+    EXPECT_EQ(ReadBytes(File().string() + ".corrupt"), fileBytes);
+  }
+  if (c.backup.kind == StoredFile::Damaged && c.file.kind != StoredFile::Record) {
+    EXPECT_FALSE(fs::exists(backup));
+    EXPECT_EQ(ReadBytes(backup.string() + ".corrupt"), backupBytes);
+  } else if (c.backup.kind == StoredFile::Record) {
+    EXPECT_EQ(ReadBytes(backup), backupBytes);
+  }
+
+  // The next save writes the file; a backup that was just used stays until a readable file is
+  // replaced.
+  manager.AddCoins(1, 0.0f);
+  manager.Save();
+  EXPECT_EQ(SaveDataFunctions::Load(File())->m_coins, c.coinsLoaded + 1);
+  if (c.file.kind == StoredFile::Record) {
+    EXPECT_EQ(SaveDataFunctions::Load(backup)->m_coins, c.file.coins);
+  } else if (c.backup.kind == StoredFile::Record) {
+    EXPECT_EQ(ReadBytes(backup), backupBytes);
+  } else {
+    EXPECT_FALSE(fs::exists(backup));
+  }
+  Drain();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveDataManagerLoadOrder,
+    ::testing::Values(
+        LoadCase{"FirstStart", Absent(), Absent(), 0, LogLevel::Info, "; starting from fresh data"},
+        LoadCase{"File", Coins(5), Coins(7), 5, LogLevel::Info, "SaveDataManager: Load: loaded "},
+        LoadCase{"FileWithDamagedBackup", Coins(5), Damaged(), 5, LogLevel::Info, "loaded "},
+        LoadCase{"MissingFileUsesBackup", Absent(), Coins(7), 7, LogLevel::Warning, "; using the backup "},
+        LoadCase{"DamagedFileUsesBackup", Damaged(), Coins(7), 7, LogLevel::Warning, "; using the backup "},
+        LoadCase{"DamagedFileNoBackup", Damaged(), Absent(), 0, LogLevel::Warning,
+                 "is unreadable and there is no backup; starting from fresh data"},
+        LoadCase{"BothDamaged", Damaged(), Damaged(), 0, LogLevel::Warning, "is not readable either"},
+        LoadCase{"MissingFileDamagedBackup", Absent(), Damaged(), 0, LogLevel::Warning, "is not readable either"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SaveDataManagerTest, ResetKeepsReferencesToDataValidAndRewardsWorking) {
   SaveData& data = manager.Data();
   manager.AddCoins(50, 0.0f);

@@ -61,9 +61,10 @@ class FakeSkinSystem : public game::data::ISkinSystemView {
 // persistent data folder for the duration.
 class TempDataFolder {
  public:
-  TempDataFolder() {
+  // `base`: where to make it; the system's temporary folder by default.
+  explicit TempDataFolder(const std::filesystem::path& base = std::filesystem::temp_directory_path()) {
     std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / ("hewn_save_test_" + std::to_string(rd()) + std::to_string(rd()));
+    path_ = base / ("hewn_save_test_" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(path_);
     previous_ = engine::platform::Application::persistentDataPath();
     engine::platform::Application::SetPersistentDataPath(path_);
