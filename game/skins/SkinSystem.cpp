@@ -221,6 +221,10 @@ void SkinSystem::AddRvWatchCount(int skinIndex, std::string_view unlockSource) {
   if (watched >= GetSkinData(skinIndex).GetRVWatchCount()) {
     UnlockSkin(skinIndex, unlockSource);
     EquipSkin(skinIndex);
+  } else {
+    // A watched ad is paid for with the player's time: the count must not wait for a later save
+    // that a quit or a crash could prevent.
+    _saveData->Save();
   }
 }
 

@@ -110,8 +110,7 @@ class SkinSystem : public engine::scene::Component, public data::ISkinSystemView
   void UnlockSkin(int skinIndex, std::string_view unlockSource) override;
   bool BuySkin(int skinIndex, std::string_view unlockSource);
   bool EquipSkin(int skinIndex) override;
-  // One more watched ad for the skin; at its watch count it is unlocked and equipped. The raised
-  // count reaches the file with the next save.
+  // One more watched ad for the skin, saved at once; at its watch count it is unlocked and equipped.
   void AddRvWatchCount(int skinIndex, std::string_view unlockSource);
   // The skin the win screen's progress bar offers, with the bar's value after (`progress`) and
   // before (`prevProgress`) the level just won, for a bar that fills every `levelStep` levels.

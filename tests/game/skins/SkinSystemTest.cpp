@@ -252,14 +252,14 @@ TEST_F(SkinSystemTest, WatchedAdsUnlockAndEquipAtTheCount) {
   system->AddRvWatchCount(4, "rv_skin_selection_watch_count");
   EXPECT_EQ(save.GetRVWatchCount(4), 2);
   EXPECT_FALSE(save.Owns(4));
-  EXPECT_EQ(save.saves, 0);  // the raised count waits for the next save
+  EXPECT_EQ(save.saves, 2);  // each counted watch is saved at once
   EXPECT_TRUE(events.Drain().empty());
 
   system->AddRvWatchCount(4, "rv_skin_selection_watch_count");
   EXPECT_EQ(save.GetRVWatchCount(4), 3);
   EXPECT_TRUE(save.Owns(4));
   EXPECT_EQ(save.sword, 4);
-  EXPECT_EQ(save.saves, 2);  // the unlock and the equip
+  EXPECT_EQ(save.saves, 4);  // then the unlock and the equip
   EXPECT_EQ(events.Drain(), (std::vector<std::string>{"unlocked 4 rv_skin_selection_watch_count", "equipped 4"}));
 }
 
