@@ -2,6 +2,7 @@
 
 #include "engine/physics/RegisterComponents.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/ui/UiComponents.h"
 #include "game/audio/RegisterAudioComponents.h"
 #include "game/combat/RegisterSwordComponents.h"
 #include "game/core/components/CoreComponents.h"
@@ -21,6 +22,7 @@ namespace app {
 void RegisterComponentTypes() {
   engine::physics::RegisterComponents();
   engine::render::RegisterComponents();
+  engine::ui::RegisterComponents();
   game::core::RegisterCoreComponents();
   game::core::RegisterSplinePathComponents();
   game::player::RegisterPathComponents();

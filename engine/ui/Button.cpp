@@ -33,7 +33,7 @@ void ClickEvent::Invoke() {
 }
 
 bool Button::Click() {
-  if (!interactable || !isActiveAndEnabled()) return false;
+  if (!IsInteractable()) return false;
   onClick.Invoke();
   return true;
 }

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/scene/Component.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine::ui {
 
@@ -36,18 +36,18 @@ class ClickEvent {
   ListenerId nextId_ = 1;
 };
 
-class Button : public scene::Component {
+class Button : public Selectable {
  public:
   ClickEvent onClick;
-  bool interactable = true;
 
   // A press released over the button: raises onClick when the button is interactable and active.
   // Returns whether the click was delivered.
   bool Click();
+  void PointerClick() override { Click(); }
 
   template <class V>
   void Reflect(V& v) {
-    v("interactable", interactable);
+    Selectable::Reflect(v);
   }
 };
 

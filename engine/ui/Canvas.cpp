@@ -5,12 +5,15 @@
 #include <glm/trigonometric.hpp>
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
 
 namespace {
 glm::vec2 g_screenSize{540.0f, 960.0f};  // the camera's default screen until the window reports one
+bool g_hasSafeArea = false;
+Rect g_safeArea;
 
 render::Camera* LiveCamera(const scene::Ref<render::Camera>& camera) {
   render::Camera* c = camera.Get();
@@ -21,6 +24,43 @@ render::Camera* LiveCamera(const scene::Ref<render::Camera>& camera) {
 glm::vec2 Canvas::screenSize() { return g_screenSize; }
 
 void Canvas::SetScreenSize(const glm::vec2& pixels) { g_screenSize = glm::max(pixels, glm::vec2(0.0f)); }
+
+Rect Canvas::safeArea() {
+  Rect screen{0.0f, 0.0f, g_screenSize.x, g_screenSize.y};
+  if (!g_hasSafeArea) return screen;
+  float x0 = std::clamp(g_safeArea.xMin(), 0.0f, screen.width), x1 = std::clamp(g_safeArea.xMax(), x0, screen.width);
+  float y0 = std::clamp(g_safeArea.yMin(), 0.0f, screen.height), y1 = std::clamp(g_safeArea.yMax(), y0, screen.height);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void Canvas::SetSafeArea(const Rect& pixels) {
+  g_safeArea = pixels;
+  g_hasSafeArea = true;
+}
+
+void Canvas::SetSafeAreaInsets(float left, float right, float top, float bottom) {
+  SetSafeArea({left, bottom, g_screenSize.x - left - right, g_screenSize.y - top - bottom});
+}
+
+void Canvas::ResetSafeArea() { g_hasSafeArea = false; }
+
+void Canvas::SafeAreaAnchors(glm::vec2& anchorMin, glm::vec2& anchorMax) {
+  Rect r = safeArea();
+  glm::vec2 screen = glm::max(g_screenSize, glm::vec2(1.0f));
+  anchorMin = r.min() / screen;
+  anchorMax = r.max() / screen;
+}
+
+float Canvas::scaleFactor() const {
+  if (renderMode == RenderMode::WorldSpace) return 1.0f;
+  CanvasScaler* scaler = gameObject().GetComponent<CanvasScaler>();
+  if (!scaler || !scaler->enabled()) return 1.0f;
+  glm::vec2 pixels = screenSize();
+  if (render::Camera* camera = renderMode == RenderMode::ScreenSpaceCamera ? LiveCamera(worldCamera) : nullptr) {
+    pixels = {static_cast<float>(camera->pixelWidth), static_cast<float>(camera->pixelHeight)};
+  }
+  return scaler->ScaleFor(pixels, referenceResolution);
+}
 
 bool Canvas::isRootCanvas() const {
   for (scene::Transform* t = transform().parent(); t; t = t->parent()) {
@@ -40,9 +80,9 @@ glm::vec2 Canvas::canvasSize() const {
   switch (renderMode) {
     case RenderMode::ScreenSpaceCamera:
       if (render::Camera* camera = LiveCamera(worldCamera)) {
-        return {static_cast<float>(camera->pixelWidth), static_cast<float>(camera->pixelHeight)};
+        return glm::vec2(static_cast<float>(camera->pixelWidth), static_cast<float>(camera->pixelHeight)) / scaleFactor();
       }
-      return screenSize();
+      return screenSize() / scaleFactor();
     case RenderMode::WorldSpace: {
       RectTransform* rect = rectTransform();
       return rect ? rect->sizeDelta : glm::vec2(0.0f);
@@ -50,7 +90,7 @@ glm::vec2 Canvas::canvasSize() const {
     case RenderMode::ScreenSpaceOverlay:
       break;
   }
-  return screenSize();
+  return screenSize() / scaleFactor();
 }
 
 void Canvas::ApplyPose() {
@@ -60,18 +100,19 @@ void Canvas::ApplyPose() {
   glm::vec2 size = canvasSize();
   scene::Transform& t = transform();
   render::Camera* camera = renderMode == RenderMode::ScreenSpaceCamera ? LiveCamera(worldCamera) : nullptr;
+  const float factor = scaleFactor();
   if (!camera) {
     // World units are pixels with the origin at the screen's bottom-left corner.
-    t.SetPositionAndRotation({pivot.x * size.x, pivot.y * size.y, 0.0f}, glm::quat(1, 0, 0, 0));
-    t.SetLocalScale(glm::vec3(1.0f));
+    t.SetPositionAndRotation({pivot.x * size.x * factor, pivot.y * size.y * factor, 0.0f}, glm::quat(1, 0, 0, 0));
+    t.SetLocalScale(glm::vec3(factor));
     return;
   }
   // One pixel of the plane at planeDistance covers exactly one screen pixel of the camera.
   const scene::Transform& eye = camera->transform();
   float distance = std::max(planeDistance, camera->nearClipPlane);
   float fov = glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f));
-  float pixelsHigh = std::max(size.y, 1.0f);
-  float scale = 2.0f * distance * std::tan(fov * 0.5f) / pixelsHigh;
+  float pixelsHigh = std::max(size.y * factor, 1.0f);
+  float scale = 2.0f * distance * std::tan(fov * 0.5f) / pixelsHigh * factor;
   glm::vec3 center = eye.position() + eye.forward() * distance;
   glm::vec3 pivotPosition =
       center + eye.right() * ((pivot.x - 0.5f) * size.x * scale) + eye.up() * ((pivot.y - 0.5f) * size.y * scale);

@@ -5,11 +5,17 @@
 //   ScreenSpaceCamera   the rectangle covers the screen on a plane planeDistance in front of
 //                       worldCamera, facing it (without a camera it behaves as an overlay);
 //   WorldSpace          the object keeps its authored pose and the rectangle its sizeDelta.
-// Scaling by referenceResolution belongs to the canvas scaler; a canvas alone works in pixels.
+// A CanvasScaler on the same object scales an overlay or camera canvas against referenceResolution;
+// a canvas alone works in pixels. Root canvases draw by sortingOrder (higher on top, ties in the
+// order they were found) and the pointer tries the topmost first.
+//
+// The safe area is the part of the screen no notch or rounded corner covers, in pixels from the
+// bottom-left corner; the window (or a test) sets it, and it is the whole screen until then.
 #include <glm/vec2.hpp>
 
 #include "engine/content/JsonReader.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
@@ -17,18 +23,28 @@ namespace engine::ui {
 
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 
-class RectTransform;
-
 class Canvas : public scene::Component {
  public:
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
   glm::vec2 referenceResolution{1080.0f, 1920.0f};  // pixels the layout was authored for
   float planeDistance = 100.0f;                     // world units in front of worldCamera
+  int sortingOrder = 0;
   scene::Ref<render::Camera> worldCamera;           // set by code; used by ScreenSpaceCamera and WorldSpace
 
   // The size of the screen in pixels; the window keeps it current, tests set it.
   static glm::vec2 screenSize();
   static void SetScreenSize(const glm::vec2& pixels);
+  // The safe area in screen pixels, clamped to the screen.
+  static Rect safeArea();
+  static void SetSafeArea(const Rect& pixels);
+  // Insets from the screen's edges, as a notch and a home bar would leave them.
+  static void SetSafeAreaInsets(float left, float right, float top, float bottom);
+  static void ResetSafeArea();
+  // The safe area as anchors of a full-screen element (fractions of the screen).
+  static void SafeAreaAnchors(glm::vec2& anchorMin, glm::vec2& anchorMax);
+
+  // Canvas units per screen pixel inverse: screen pixels per canvas unit (the scaler's factor, or 1).
+  float scaleFactor() const;
 
   // No Canvas on any ancestor: this one lays out its tree.
   bool isRootCanvas() const;
@@ -49,6 +65,7 @@ class Canvas : public scene::Component {
     v("renderMode", renderMode);
     v("referenceResolution", referenceResolution);
     v("planeDistance", planeDistance);
+    v("sortingOrder", sortingOrder);
   }
 };
 
