@@ -116,6 +116,9 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   world_ = std::make_unique<engine::scene::World>();
   loop_ = std::make_unique<engine::loop::FrameLoop>(*world_);
   loop_->AddSystem(&input_);
+  // Right after input: the UI takes its pointer and back-key events before any Update runs.
+  uiRouter_ = std::make_unique<engine::ui::UiInputRouter>(*world_);
+  loop_->AddSystem(uiRouter_.get());
   if (!options_.inputScript.empty()) {
     script_ = std::make_unique<engine::input::ScriptedInputSource>();
     engine::content::ContentErrors scriptProblems;

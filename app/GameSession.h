@@ -15,6 +15,7 @@
 #include "engine/audio/SoundBank.h"
 #include "engine/content/ContentStore.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/UiInputRouter.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -92,6 +93,7 @@ class GameSession {
   std::unique_ptr<engine::scene::World> world_;
   std::unique_ptr<engine::loop::FrameLoop> loop_;
   engine::input::InputSystem input_;
+  std::unique_ptr<engine::ui::UiInputRouter> uiRouter_;
   std::unique_ptr<engine::input::ScriptedInputSource> script_;
   std::unique_ptr<autoplay::AutoplayBot> autoplay_;
   engine::scene::Ref<LevelRecorder> levelRecorder_;

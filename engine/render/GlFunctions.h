@@ -21,6 +21,7 @@ namespace engine::render::gl {
   X(PFNGLDEPTHMASKPROC, DepthMask)                                    \
   X(PFNGLDEPTHFUNCPROC, DepthFunc)                                    \
   X(PFNGLBLENDFUNCPROC, BlendFunc)                                    \
+  X(PFNGLSCISSORPROC, Scissor)                                        \
   X(PFNGLPIXELSTOREIPROC, PixelStorei)                                \
   X(PFNGLREADPIXELSPROC, ReadPixels)                                  \
   X(PFNGLREADBUFFERPROC, ReadBuffer)                                  \

@@ -5,6 +5,7 @@
 
 #include "engine/loop/FrameSystem.h"
 #include "engine/render/RenderQueue.h"
+#include "engine/ui/UiDrawList.h"
 
 namespace engine::scene {
 class World;
@@ -24,6 +25,7 @@ class HeadlessRenderer final : public loop::FrameSystem {
 
   const RenderStats& lastStats() const { return last_; }
   const RenderQueue& lastQueue() const { return queue_; }
+  const ui::UiDrawList& lastUi() const { return ui_; }
   int64_t framesRendered() const { return frames_; }
   int64_t totalDrawCalls() const { return totalDrawCalls_; }
 
@@ -32,6 +34,7 @@ class HeadlessRenderer final : public loop::FrameSystem {
   int width_;
   int height_;
   RenderQueue queue_;
+  ui::UiDrawList ui_;
   RenderStats last_;
   int64_t frames_ = 0;
   int64_t totalDrawCalls_ = 0;

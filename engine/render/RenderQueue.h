@@ -35,6 +35,7 @@ struct RenderStats {
   int trailDraws = 0;
   int particleDraws = 0;
   int postPasses = 0;
+  int uiBatches = 0;  // canvas draws: one per texture and clip run
   size_t triangles = 0;
   size_t particles = 0;
 };

@@ -1,6 +1,8 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <set>
 
 #include <glm/geometric.hpp>
@@ -12,6 +14,7 @@
 #include "engine/render/PostEffect.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine::render {
 namespace {
@@ -35,6 +38,9 @@ Renderer::~Renderer() {
   if (streamVao_) gl::DeleteVertexArrays(1, &streamVao_);
   if (streamBuffer_) gl::DeleteBuffers(1, &streamBuffer_);
   if (whiteTexture_) gl::DeleteTextures(1, &whiteTexture_);
+  if (uiVao_) gl::DeleteVertexArrays(1, &uiVao_);
+  if (uiBuffer_) gl::DeleteBuffers(1, &uiBuffer_);
+  for (auto& [id, texture] : uiTextures_) gl::DeleteTextures(1, &texture.id);
 }
 
 bool Renderer::Initialize(std::string& error, ShaderDialect dialect) {
@@ -76,6 +82,22 @@ bool Renderer::Initialize(std::string& error, ShaderDialect dialect) {
   gl::VertexAttribPointer(VertexLayout::kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
   gl::EnableVertexAttribArray(VertexLayout::kColor);
   gl::VertexAttribPointer(VertexLayout::kColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(5 * sizeof(float)));
+  gl::BindVertexArray(0);
+
+  gl::GenVertexArrays(1, &uiVao_);
+  gl::GenBuffers(1, &uiBuffer_);
+  gl::BindVertexArray(uiVao_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
+  const GLsizei uiStride = static_cast<GLsizei>(sizeof(ui::UiVertex));
+  gl::EnableVertexAttribArray(VertexLayout::kPosition);
+  gl::VertexAttribPointer(VertexLayout::kPosition, 2, GL_FLOAT, GL_FALSE, uiStride,
+                          reinterpret_cast<const void*>(offsetof(ui::UiVertex, position)));
+  gl::EnableVertexAttribArray(VertexLayout::kUv);
+  gl::VertexAttribPointer(VertexLayout::kUv, 2, GL_FLOAT, GL_FALSE, uiStride,
+                          reinterpret_cast<const void*>(offsetof(ui::UiVertex, uv)));
+  gl::EnableVertexAttribArray(VertexLayout::kColor);
+  gl::VertexAttribPointer(VertexLayout::kColor, 4, GL_FLOAT, GL_FALSE, uiStride,
+                          reinterpret_cast<const void*>(offsetof(ui::UiVertex, color)));
   gl::BindVertexArray(0);
 
   const uint8_t white[4] = {255, 255, 255, 255};
@@ -398,6 +420,66 @@ void Renderer::ReadBack(int width, int height) {
   captureHeight_ = height;
 }
 
+GLuint Renderer::UiTexture(const ui::UiTexture* texture) {
+  if (!texture || texture->pixels.empty()) return whiteTexture_;
+  UploadedTexture& up = uiTextures_[texture->id];
+  if (up.id && up.version == texture->version) return up.id;
+  if (!up.id) gl::GenTextures(1, &up.id);
+  gl::BindTexture(GL_TEXTURE_2D, up.id);
+  gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture->pixels.data());
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  up.version = texture->version;
+  return up.id;
+}
+
+void Renderer::DrawUi(int width, int height) {
+  ui_.Build(world_);
+  if (ui_.batches().empty()) return;
+  const auto& vertices = ui_.vertices();
+  // Glyphs baked while building upload below, before the batches that sample them.
+  gl::Disable(GL_DEPTH_TEST);
+  gl::Disable(GL_CULL_FACE);
+  gl::Enable(GL_BLEND);
+  gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);  // straight alpha throughout the canvas
+  gl::DepthMask(GL_FALSE);
+  ShaderProgram& program = *Program("UI");
+  gl::UseProgram(program.id());
+  program.Set("u_screen", glm::vec4(static_cast<float>(width), static_cast<float>(height), 0.0f, 0.0f));
+  program.Set("_MainTex", 0);
+  gl::BindVertexArray(uiVao_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
+  size_t bytes = vertices.size() * sizeof(ui::UiVertex);
+  if (bytes > uiCapacity_) {
+    uiCapacity_ = std::max(bytes, uiCapacity_ * 2);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiCapacity_), nullptr, GL_STREAM_DRAW);
+  }
+  gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
+  gl::ActiveTexture(GL_TEXTURE0);
+  for (const ui::UiBatch& batch : ui_.batches()) {
+    if (batch.clipped) {
+      gl::Enable(GL_SCISSOR_TEST);
+      gl::Scissor(static_cast<GLint>(std::floor(batch.clip.x)), static_cast<GLint>(std::floor(batch.clip.y)),
+                  static_cast<GLsizei>(std::ceil(batch.clip.width)), static_cast<GLsizei>(std::ceil(batch.clip.height)));
+    } else {
+      gl::Disable(GL_SCISSOR_TEST);
+    }
+    gl::BindTexture(GL_TEXTURE_2D, UiTexture(batch.texture));
+    gl::DrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
+    ++stats_.uiBatches;
+    stats_.triangles += batch.count / 3;
+  }
+  gl::Disable(GL_SCISSOR_TEST);
+  gl::Disable(GL_BLEND);
+  gl::DepthMask(GL_TRUE);
+  gl::Enable(GL_DEPTH_TEST);
+  gl::Enable(GL_CULL_FACE);
+}
+
 void Renderer::Finish() {
   if (ready_) gl::Finish();
 }
@@ -438,7 +520,12 @@ void Renderer::Render() {
     DrawParticles();
     if (post) RunPostPasses(width, height);
   }
-  stats_.drawCalls = stats_.skyDraws + stats_.meshDraws + stats_.outlineDraws + stats_.trailDraws + stats_.particleDraws + stats_.postPasses;
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl::Viewport(0, 0, width, height);
+  ui::Canvas::SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
+  DrawUi(width, height);
+  stats_.drawCalls = stats_.skyDraws + stats_.meshDraws + stats_.outlineDraws + stats_.trailDraws + stats_.particleDraws +
+                     stats_.postPasses + stats_.uiBatches;
   for (const ParticleSystem* p : queue_.particleSystems()) stats_.particles += p->particleCount();
   gl::BindVertexArray(0);
 

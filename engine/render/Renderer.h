@@ -4,6 +4,7 @@
 // meshes, trails and particles, then runs the post passes and presents. A frame system: its Render
 // hook does the work.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/render/RenderQueue.h"
 #include "engine/render/RenderSurface.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/ui/UiDrawList.h"
 
 namespace engine::scene {
 class World;
@@ -70,6 +72,8 @@ class Renderer final : public loop::FrameSystem {
   bool EnsureTargets(int width, int height);
   void ReleaseTargets();
   void ReadBack(int width, int height);
+  void DrawUi(int width, int height);
+  GLuint UiTexture(const ui::UiTexture* texture);
 
   scene::World& world_;
   IRenderSurface& surface_;
@@ -89,6 +93,15 @@ class Renderer final : public loop::FrameSystem {
   int targetWidth_ = 0;
   int targetHeight_ = 0;
   std::vector<float> scratch_;
+  struct UploadedTexture {
+    GLuint id = 0;
+    uint64_t version = 0;
+  };
+  ui::UiDrawList ui_;
+  std::map<uint64_t, UploadedTexture> uiTextures_;
+  GLuint uiVao_ = 0;
+  GLuint uiBuffer_ = 0;
+  size_t uiCapacity_ = 0;
   std::string screenshotPath_;
   bool screenshotWritten_ = false;
   bool captureRequested_ = false;

@@ -222,6 +222,28 @@ uniform sampler2D _MainTex;
 void main() { o_color = vec4(texture(_MainTex, v_uv).rgb, 1.0); }
 )";
 
+// The canvas: triangles in screen pixels, a texture with straight alpha times the vertex colour.
+const char* kUiVertex = R"(
+in vec3 a_position;
+in vec2 a_uv;
+in vec4 a_color;
+uniform vec4 u_screen;  // width, height in pixels
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  gl_Position = vec4(a_position.xy / u_screen.xy * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+const char* kUiFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+uniform sampler2D _MainTex;
+void main() { o_color = texture(_MainTex, v_uv) * v_color; }
+)";
+
 std::vector<ShaderInfo> MakeShaders() {
   using P = PropertyType;
   std::string scene = kSceneFragment;
@@ -244,6 +266,7 @@ std::vector<ShaderInfo> MakeShaders() {
       {"Vignette", ShaderKind::Post, kFullScreenVertex, kVignetteFragment,
        {{"_MainTex", P::Texture, {1, 1, 1, 1}}, {"_Color", P::Color, {0, 0, 0, 1}}, {"_Amount", P::Float, {0, 0, 0, 0}}}},
       {"Copy", ShaderKind::Post, kFullScreenVertex, kCopyFragment, {{"_MainTex", P::Texture, {1, 1, 1, 1}}}},
+      {"UI", ShaderKind::Ui, kUiVertex, kUiFragment, {{"_MainTex", P::Texture, {1, 1, 1, 1}}}},
   };
 }
 

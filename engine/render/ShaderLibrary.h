@@ -29,6 +29,7 @@ enum class ShaderKind {
   Particle,
   Trail,
   Post,     // a full-screen pass over the finished frame, reading _MainTex
+  Ui,       // the canvas, in screen pixels over everything
 };
 
 struct ShaderInfo {
