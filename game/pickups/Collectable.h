@@ -1,7 +1,10 @@
 #pragma once
 // A pick-up in a level: a coin or a key, or (with m_dropObjects) a breakable that scatters coins.
-// Being touched or cut collects it, and that arrives with the combat work; until then it stands where
-// it was placed. The currency of the first collectable in a level decides whether the level carries
+// Any collider entering its trigger (the player, the blade) collects it, and so does cutting it (it
+// listens to its own Slicable). Collected once only: the coins go through the level manager to the
+// save data, keys to the level's key tally (then OnKeyCollected); a breakable (m_dropObjects)
+// scatters DroppedObjects instead, which fly to the player. The object stays; its animation ("split")
+// or DestroySelf removes it. The currency of the first collectable in a level decides whether the level carries
 // the "Key_" tag in its name.
 //
 //   { "type": "Collectable", "m_currencyType": "Key", "m_amount": 1, "m_soundID": "key",
@@ -14,6 +17,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "game/combat/CombatEvent.h"
 #include "game/core/events/ProgressEvents.h"
 
 namespace game::pickups {
@@ -30,11 +34,19 @@ class Collectable : public engine::scene::Component {
 
   bool m_destroyed = false;  // collected already
 
+  // Raised once per key pick-up collected.
+  static combat::CombatEvent<>& OnKeyCollected();
+
+  void Collect();
+  void DestroySelf();
+
   bool IsKey() const { return m_currencyType == core::CurrencyType::Key; }
   engine::scene::GameObject* ParticleOnCollect() const { return particle_.Get(); }
   engine::scene::GameObject* DroppedObjSpawnTrans() const { return dropSpawn_.Get(); }
 
   void Awake() override;
+  void OnDestroy() override;
+  void OnTriggerEnter(engine::physics::Collider& other) override;
 
   template <class V>
   void Reflect(V& v) {
@@ -55,6 +67,8 @@ class Collectable : public engine::scene::Component {
 
   engine::scene::Ref<engine::scene::GameObject> particle_;
   engine::scene::Ref<engine::scene::GameObject> dropSpawn_;
+  engine::scene::Ref<engine::scene::Component> m_slicable;
+  int slicedListener_ = 0;
 };
 
 }  // namespace game::pickups

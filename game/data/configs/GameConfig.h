@@ -53,6 +53,7 @@ struct GameConfig {
   float m_projectileReflectForce = 10.0f;
   float m_enemyRangeStartMove = 7.0f;
   float m_enemyRangeStartShoot = 7.0f;
+  float m_sliceDelay = 0.2f;  // seconds before a fresh half can be cut again
   float m_sliceSoundDelay = 0.1f;
   float m_sliceForce = 10.0f;
   float m_sliceForceForward = 5.0f;

@@ -39,6 +39,7 @@ void GameConfig::Reflect(V& v) {
   v("m_projectileReflectForce", m_projectileReflectForce);
   v("m_enemyRangeStartMove", m_enemyRangeStartMove);
   v("m_enemyRangeStartShoot", m_enemyRangeStartShoot);
+  v("m_sliceDelay", m_sliceDelay);
   v("m_sliceSoundDelay", m_sliceSoundDelay);
   v("m_sliceForce", m_sliceForce);
   v("m_sliceForceForward", m_sliceForceForward);

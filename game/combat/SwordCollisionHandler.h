@@ -1,0 +1,99 @@
+#pragma once
+// Decides what a touch of the blade does, and cuts objects in two. It sits on the blade's collider
+// object below the Sword and hears that collider's contacts (trigger entries get one contact point
+// estimated from the two colliders' bounds). For each new contact, in order:
+//   1. a disabled handler (a shield's knock-back) ignores it;
+//   2. an object on "Enemy" that holds an active Protector on itself or below is left alone;
+//   3. a Protector on the touched object itself reacts (HandleCollision) and the rule goes on;
+//   4. an enemy projectile ("Projectile_Enemy") with 2 or more health loses 1 (unless the weapon kills
+//      at once); otherwise, by its type, it is sent back to its thrower, deflected, or cut;
+//   5. anything else without a Slicable is ignored; with 2 or more health it loses 1 (unless the weapon
+//      kills at once); otherwise it is cut by the plane through the contact with the blade's up axis.
+// A cut replaces the object by two halves on "SlicedPart" that fly apart, and shrink away after
+// GameConfig::m_slicableDestroyDelay. Halves carry a Slicable and can be cut again once their slice
+// delay has passed. The sound and vibration of cuts play at most once per m_sliceSoundDelay.
+//
+// On the blade's collider object: { "type": "SwordCollisionHandler" }
+//
+// Projectiles take part through ISwordReactiveProjectile on their own object (enemy projectiles
+// implement it); an object without one is treated as a plain slicable.
+#include <span>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsMaterial.h"
+#include "engine/render/Material.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "game/combat/CombatEvent.h"
+#include "game/combat/Slicable.h"
+
+namespace game::combat {
+
+// What the blade does to a projectile.
+enum class ProjectileType { Slicable = 0, Reflectable = 1, ReflectBackToAttacker = 2 };
+
+// A projectile as the blade meets it; implemented by the projectile component.
+class ISwordReactiveProjectile {
+ public:
+  virtual ~ISwordReactiveProjectile() = default;
+  virtual ProjectileType SwordProjectileType() const = 0;
+  // Its success effect, then it goes (before a cut).
+  virtual void DestroySuccess() = 0;
+  // Deflected with `force`.
+  virtual void Reflect(float force) = 0;
+  // Sent back to whoever threw it with `force`.
+  virtual void ReflectBackToOwner(float force) = 0;
+};
+
+class SwordCollisionHandler : public engine::scene::Component {
+ public:
+  // The fallback plane normals, tried in this order when the blade's plane misses the mesh.
+  static constexpr glm::vec3 kFallbackNormals[4] = {{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, -1.0f, 0.0f},
+                                                    {-1.0f, 0.0f, 0.0f}};
+  static constexpr const char* kSlicedPartLayer = "SlicedPart";
+  static constexpr const char* kSliceSound = "slice_object_0";
+
+  CombatEvent<Slicable&> OnSliceObject;
+  CombatEvent<engine::scene::GameObject&> OnCollideWithReflectableObject;
+  CombatEvent<engine::scene::GameObject&> OnCollideWithReflectBackToAttackerObject;
+
+  // The contact rule, for one new contact with `other` (at least one point; none is ignored).
+  void HandleContact(engine::scene::GameObject& other, std::span<const engine::physics::ContactPoint> contacts);
+
+  // Cuts `objToSlice` by the plane through `contactPos` with normal `sliceUpDir` (or the first
+  // fallback normal that cuts its mesh) and sends the halves off. The object goes at the end of the
+  // frame, even when no halves can be made.
+  void SliceObject(engine::scene::GameObject& objToSlice, float sliceForceScale, const glm::vec3& sliceUpDir,
+                   const glm::vec3& contactPos, const glm::vec3& contactNormal, const glm::vec3& swingDir);
+
+  // Turns one half into a body that flies off: the layer, under the level, a convex collider and a
+  // rigid body, one impulse and one spin, the halves' surface, a Slicable copied from `original`
+  // (without its delay override) and the countdown to its shrink.
+  static void SetupSlicedPart(engine::scene::GameObject& partObj, int layer, const glm::vec3& force, float currentTime,
+                              const glm::vec3& swingForce, const Slicable* original);
+
+  const glm::vec3& LastMoveDirection() const { return _lastMoveDirection; }
+  float TimeLastSliceSound() const { return _timeLastSliceSound; }
+
+  void Awake() override;
+  void FixedUpdate() override;
+  void OnTriggerEnter(engine::physics::Collider& other) override;
+  void OnCollisionEnter(const engine::physics::Collision& collision) override;
+
+  template <class V>
+  void Reflect(V& /*v*/) {}
+
+ private:
+  void PlaySliceFeedback();
+
+  float _timeLastSliceSound = 0.0f;
+  glm::vec3 _lastPosition{0.0f};
+  glm::vec3 _lastMoveDirection{0.0f};
+  std::vector<engine::physics::ContactPoint> contactScratch_;
+};
+
+}  // namespace game::combat
