@@ -3,6 +3,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "game/combat/CombatServices.h"
@@ -16,6 +18,12 @@ namespace game::pickups {
 
 using engine::core::Log;
 using engine::scene::GameObject;
+
+namespace {
+// A pick-up without an animation of its own is hidden at once and removed after this long, so an
+// effect below it can play out.
+constexpr float kUnanimatedRemoveDelay = 1.0f;
+}  // namespace
 
 void Collectable::CheckFields(engine::content::JsonReader& reader) {
   if (m_amount < 1) {
@@ -76,7 +84,16 @@ void Collectable::Collect() {
   if (m_slowMotionOnCollect) {
     if (flow::TimeScaleManager* timeScale = flow::TimeScaleManager::Instance()) timeScale->StartDefaultSlowMotion(true, 0.0f);
   }
-  if (auto* animator = gameObject().GetComponent<engine::anim::Animator>()) animator->SetTrigger("split");
+  if (auto* animator = gameObject().GetComponent<engine::anim::Animator>()) {
+    animator->SetTrigger("split");  // its animation calls DestroySelf
+  } else {
+    // Nothing would ever remove it: a collected coin must not stay floating in the level.
+    for (auto* renderer : gameObject().GetComponentsInChildren<engine::render::MeshRenderer>()) {
+      renderer->SetEnabled(false);
+    }
+    for (auto* collider : gameObject().GetComponentsInChildren<engine::physics::Collider>()) collider->SetEnabled(false);
+    world().Destroy(&gameObject(), kUnanimatedRemoveDelay);
+  }
   if (GameObject* particle = particle_.Get()) particle->SetActive(true);
   combat::CombatServices::PlaySound(m_soundID);
   for (flow::CameraTarget* target : gameObject().GetComponentsInChildren<flow::CameraTarget>()) target->SetEnabled(false);

@@ -6,6 +6,7 @@
 #include "engine/content/ContentStore.h"
 #include "engine/core/Random.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/pickups/ActivateObjectTrigger.h"
 #include "game/pickups/Collectable.h"
 #include "game/pickups/DroppedObject.h"
@@ -85,6 +86,21 @@ INSTANTIATE_TEST_SUITE_P(Touches, CollectOnceTest,
                                            OnceCase{"TouchedThenCut", {Touch::Trigger, Touch::Cut}},
                                            OnceCase{"CutThenTouched", {Touch::Cut, Touch::Trigger}}),
                          [](const ::testing::TestParamInfo<OnceCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PickupTest, WithoutAnAnimationACollectedCoinIsHiddenAtOnceAndThenRemoved) {
+  Collectable* coin = MakePickup(game::core::CurrencyType::Coin, 1);
+  GameObject* model = driver.world().CreateGameObject("Model", &coin->gameObject());
+  auto* renderer = model->AddComponent<engine::render::MeshRenderer>();
+  auto* collider = coin->gameObject().AddComponent<engine::physics::SphereCollider>();
+  engine::scene::Ref<GameObject> object(&coin->gameObject());
+  coin->Collect();
+  EXPECT_FALSE(renderer->enabled());
+  EXPECT_FALSE(collider->enabled());
+  driver.RunFor(0.5);
+  EXPECT_TRUE(object.Get() != nullptr) << "removed before an effect could play";
+  driver.RunFor(0.7);
+  EXPECT_TRUE(object.Get() == nullptr);
+}
 
 TEST_F(PickupTest, AKeyOfTwoAddsTwoKeysAndTellsOnce) {
   int told = 0;
