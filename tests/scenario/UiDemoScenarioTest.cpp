@@ -104,4 +104,33 @@ TEST_F(UiDemoScenario, TapsFlipTheToggle) {
   }
 }
 
+// The notch is given as top and bottom insets; anything else stops with status 2 naming the flag.
+TEST(UiDemoCommandLine, SafeAreaTakesTwoInsetsThatLeaveSomeOfTheWindow) {
+  scenario::TempFolder folder;
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"insets", {"--safe-area", "120,60", "--window", "1080x2340"}, 0},
+      {"none", {"--safe-area", "0,0"}, 0},
+      {"one number", {"--safe-area", "120"}, 2},
+      {"negative", {"--safe-area", "-5,10"}, 2},
+      {"not numbers", {"--safe-area", "top,bottom"}, 2},
+      {"nothing left of the window", {"--safe-area", "500,460", "--window", "540x960"}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"--headless", "--demo", "ui", "--frames", "2", "--data-dir", folder.file("data"),
+                                     "--log-level", "warning"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    auto run = scenario::RunHewn(args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+    if (c.exitCode == 2) {
+      EXPECT_NE(run.output.find("--safe-area"), std::string::npos) << run.output;
+    }
+  }
+}
+
 }  // namespace
