@@ -34,6 +34,23 @@ void ParseSize(const std::string& text, const std::string& flag, int& width, int
   height = parsedHeight;
 }
 
+// "T,B": two whole numbers of pixels that together leave some of the `height` pixels of the window.
+void ParseInsets(const std::string& text, const std::string& flag, int height, int& top, int& bottom) {
+  size_t comma = text.find(',');
+  std::string t = comma == std::string::npos ? "" : text.substr(0, comma);
+  std::string b = comma == std::string::npos ? "" : text.substr(comma + 1);
+  if (!AllDigits(t, 5) || !AllDigits(b, 5)) {
+    throw CLI::ValidationError(flag, "expected top and bottom insets T,B in pixels, e.g. 120,60, got '" + text + "'");
+  }
+  int parsedTop = std::stoi(t), parsedBottom = std::stoi(b);
+  if (parsedTop + parsedBottom >= height) {
+    throw CLI::ValidationError(flag, "the insets " + text + " leave nothing of a window " + std::to_string(height) +
+                                         " pixels high");
+  }
+  top = parsedTop;
+  bottom = parsedBottom;
+}
+
 bool EndsWithPng(const std::string& file) {
   if (file.size() < 5) return false;
   std::string tail = file.substr(file.size() - 4);
@@ -64,8 +81,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
   cli.add_option("--summary", o.summaryFile, "Write a JSON summary of the run to FILE");
   cli.add_option("--window", window, "Window size WxH in pixels (default 540x960)");
   cli.add_option("--screenshot", o.screenshotFile, "Write the last rendered frame to FILE.png (needs a window)");
-  cli.add_option("--demo", o.demo, "Show a demo scene: slice (drag to cut objects that then fall)")
-      ->check(CLI::IsMember({"slice"}));
+  cli.add_option("--demo", o.demo,
+                 "Show a demo scene: slice (drag to cut objects that then fall) or ui (the UI canvas on a phone screen)")
+      ->check(CLI::IsMember({"slice", "ui"}));
+  std::string safeArea;
+  cli.add_option("--safe-area", safeArea, "Simulate a notch: top and bottom insets T,B in pixels (default 0,0)");
   cli.add_option("--input-script", o.inputScript, "Play scripted pointer and key events from a JSON file")
       ->check(CLI::ExistingFile);
   cli.add_subcommand("validate", "Check the whole content tree and exit (non-zero on errors)")
@@ -106,6 +126,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
       o.seed = std::stoull(seed);
     }
     if (!window.empty()) ParseSize(window, "--window", o.windowWidth, o.windowHeight);
+    if (!safeArea.empty()) ParseInsets(safeArea, "--safe-area", o.windowHeight, o.safeAreaTop, o.safeAreaBottom);
     if (!o.screenshotFile.empty() && o.headless) {
       throw CLI::ValidationError("--screenshot", "needs a window to render in; it cannot be used with --headless");
     }

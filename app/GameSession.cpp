@@ -2,6 +2,7 @@
 
 #include "app/ComponentTypes.h"
 #include "app/SliceDemo.h"
+#include "app/UiDemo.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -12,6 +13,8 @@
 #include "engine/platform/Preferences.h"
 #include "engine/task/MainThreadDispatcher.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/SpriteCache.h"
 #include "game/core/components/CoreComponents.h"
 #include "game/core/spline/SplinePathCreator.h"
 #include "game/combat/RegisterSwordComponents.h"
@@ -59,6 +62,8 @@ game::flow::GameManager* GameSession::gameManager() const { return gameManager_.
 
 SliceDemoController* GameSession::sliceDemo() const { return sliceDemo_.Get(); }
 
+UiDemoController* GameSession::uiDemo() const { return uiDemo_.Get(); }
+
 bool GameSession::quitRequested() const { return engine::platform::Application::quitRequested(); }
 
 bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
@@ -79,6 +84,16 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
     return false;
   }
   engine::content::ContentStore::SetCurrent(content_.get());
+  // Sprites come from this run's content folder, wherever the program was started from.
+  engine::ui::SpriteCache::SetContentRoot(contentDir);
+  // The screen the canvas lays out for until a window reports its own, and the simulated notch.
+  engine::ui::Canvas::SetScreenSize({static_cast<float>(options_.windowWidth), static_cast<float>(options_.windowHeight)});
+  if (options_.safeAreaTop > 0 || options_.safeAreaBottom > 0) {
+    engine::ui::Canvas::SetSafeAreaInsets(0.0f, 0.0f, static_cast<float>(options_.safeAreaTop),
+                                          static_cast<float>(options_.safeAreaBottom));
+  } else {
+    engine::ui::Canvas::ResetSafeArea();
+  }
 
   engine::content::ContentErrors problems;
   bool readable = content_->LoadRecord(kGameConfigFile, gameConfig_, problems);
@@ -143,6 +158,17 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   loop_->AddSystem(tweens_.get());
   loop_->AddSystem(animators_.get());
   loop_->AddSystem(audio_.get());
+
+  if (options_.demo == "ui") {
+    // The UI screen alone: no level and no camera behind it, so the notch bands show the clear colour.
+    uiDemo_ = UiDemo::Build(*world_, *content_);
+    if (!uiDemo_) {
+      error = "cannot build the UI demo (see the log)";
+      return false;
+    }
+    startedAt_ = engine::time::MonotonicSeconds();
+    return true;
+  }
 
   // The first scene: the persistent game manager with the remote-variables wait among its children.
   engine::scene::GameObject* root = world_->CreateGameObject("GameManager");
@@ -231,6 +257,7 @@ RunSummary& GameSession::FinishSummary() {
                               {"pieces", demo->pieceCount()},
                               {"piecesThatFell", demo->piecesThatFell()}};
   }
+  if (UiDemoController* demo = uiDemo()) summary_.extra["demo"] = demo->Summary();
   return summary_;
 }
 

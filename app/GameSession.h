@@ -39,6 +39,7 @@ class IUIStartup;
 namespace app {
 
 class SliceDemoController;
+class UiDemoController;
 
 class GameSession {
  public:
@@ -63,6 +64,7 @@ class GameSession {
   // Pointer and keys for this run; the window adds itself as a source, scripts add theirs.
   engine::input::InputSystem& input() { return input_; }
   SliceDemoController* sliceDemo() const;
+  UiDemoController* uiDemo() const;
   game::flow::GameManager* gameManager() const;
   const RunOptions& options() const { return options_; }
   RunSummary& summary() { return summary_; }
@@ -98,6 +100,7 @@ class GameSession {
   std::unique_ptr<autoplay::AutoplayBot> autoplay_;
   engine::scene::Ref<LevelRecorder> levelRecorder_;
   engine::scene::Ref<SliceDemoController> sliceDemo_;
+  engine::scene::Ref<UiDemoController> uiDemo_;
   std::unique_ptr<engine::physics::PhysicsWorld> physics_;
   std::unique_ptr<engine::content::ContentStore> content_;
   engine::audio::SoundBank soundBank_;

@@ -17,9 +17,11 @@ struct RunOptions {
   std::string summaryFile;  // empty: no summary
   int windowWidth = 540;
   int windowHeight = 960;
+  int safeAreaTop = 0;     // simulated notch: pixels the UI keeps clear at the top of the screen
+  int safeAreaBottom = 0;  // and at the bottom (a home bar)
   std::string screenshotFile;  // write the last frame as PNG (window only)
   bool validate = false;       // check the content tree and exit
-  std::string demo;            // "slice": the cutting demo instead of the game's first scene extras
+  std::string demo;            // "slice": the cutting demo; "ui": the UI demo screen
   std::string inputScript;     // scripted pointer and key events that replace the device
 
   // Autoplay, the level limit and the level preview.

@@ -14,6 +14,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/render/Renderer.h"
 #include "engine/time/Clock.h"
+#include "engine/ui/UiInputRouter.h"
 
 namespace app {
 namespace {
@@ -79,8 +80,11 @@ int RunWindowed(const RunOptions& options, const WindowOptions& windowOptions) {
     }
     session.Tick();
     ++frames;
-    // Escape is the phone's back key. The game has no screens yet to take it, so it leaves the game.
-    if (engine::input::Input::BackPressed()) break;
+    // Escape is the phone's back key. Unless the UI took it, it leaves the game.
+    if (engine::input::Input::BackPressed()) {
+      engine::ui::UiInputRouter* router = engine::ui::UiInputRouter::Current();
+      if (!router || !router->backHandledThisFrame()) break;
+    }
     // Vsync usually paces the loop; this keeps to the target where it does not (software GL, a
     // minimised window).
     next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameTime);

@@ -14,6 +14,9 @@ namespace {
 glm::vec2 g_screenSize{540.0f, 960.0f};  // the camera's default screen until the window reports one
 bool g_hasSafeArea = false;
 Rect g_safeArea;
+// Insets follow the screen: a window that is resized (or first reports its size) keeps its notch.
+bool g_safeAreaFromInsets = false;
+float g_insetLeft = 0.0f, g_insetRight = 0.0f, g_insetTop = 0.0f, g_insetBottom = 0.0f;
 
 render::Camera* LiveCamera(const scene::Ref<render::Camera>& camera) {
   render::Camera* c = camera.Get();
@@ -28,21 +31,36 @@ void Canvas::SetScreenSize(const glm::vec2& pixels) { g_screenSize = glm::max(pi
 Rect Canvas::safeArea() {
   Rect screen{0.0f, 0.0f, g_screenSize.x, g_screenSize.y};
   if (!g_hasSafeArea) return screen;
-  float x0 = std::clamp(g_safeArea.xMin(), 0.0f, screen.width), x1 = std::clamp(g_safeArea.xMax(), x0, screen.width);
-  float y0 = std::clamp(g_safeArea.yMin(), 0.0f, screen.height), y1 = std::clamp(g_safeArea.yMax(), y0, screen.height);
+  Rect area = g_safeArea;
+  if (g_safeAreaFromInsets) {
+    area = {g_insetLeft, g_insetBottom, screen.width - g_insetLeft - g_insetRight,
+            screen.height - g_insetTop - g_insetBottom};
+  }
+  float x0 = std::clamp(area.xMin(), 0.0f, screen.width), x1 = std::clamp(area.xMax(), x0, screen.width);
+  float y0 = std::clamp(area.yMin(), 0.0f, screen.height), y1 = std::clamp(area.yMax(), y0, screen.height);
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
 void Canvas::SetSafeArea(const Rect& pixels) {
   g_safeArea = pixels;
   g_hasSafeArea = true;
+  g_safeAreaFromInsets = false;
 }
 
 void Canvas::SetSafeAreaInsets(float left, float right, float top, float bottom) {
-  SetSafeArea({left, bottom, g_screenSize.x - left - right, g_screenSize.y - top - bottom});
+  auto inset = [](float v) { return std::isfinite(v) ? std::max(v, 0.0f) : 0.0f; };
+  g_insetLeft = inset(left);
+  g_insetRight = inset(right);
+  g_insetTop = inset(top);
+  g_insetBottom = inset(bottom);
+  g_hasSafeArea = true;
+  g_safeAreaFromInsets = true;
 }
 
-void Canvas::ResetSafeArea() { g_hasSafeArea = false; }
+void Canvas::ResetSafeArea() {
+  g_hasSafeArea = false;
+  g_safeAreaFromInsets = false;
+}
 
 void Canvas::SafeAreaAnchors(glm::vec2& anchorMin, glm::vec2& anchorMax) {
   Rect r = safeArea();

@@ -37,7 +37,8 @@ class Canvas : public scene::Component {
   // The safe area in screen pixels, clamped to the screen.
   static Rect safeArea();
   static void SetSafeArea(const Rect& pixels);
-  // Insets from the screen's edges, as a notch and a home bar would leave them.
+  // Insets from the screen's edges, as a notch and a home bar would leave them; they keep applying to
+  // the screen size as it changes. Negative or non-finite insets count as 0.
   static void SetSafeAreaInsets(float left, float right, float top, float bottom);
   static void ResetSafeArea();
   // The safe area as anchors of a full-screen element (fractions of the screen).

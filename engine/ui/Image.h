@@ -47,7 +47,8 @@ class Image : public Graphic {
   void Reflect(V& v) {
     Graphic::Reflect(v);
     v("sprite", sprite);
-    v("type", type);
+    // "type" names the component in templates, so the image type goes by another key.
+    v("imageType", type);
     v("fillMethod", fillMethod);
     v("fillOrigin", fillOrigin);
     v("fillAmount", fillAmount);

@@ -153,4 +153,34 @@ TEST_F(UiLayout, SafeAreaWithASimulatedNotch) {
   ExpectRect(Canvas::safeArea(), {0, 0, 1080, 950});
 }
 
+// Insets set before the window reports its size (or before it is resized) still describe the notch
+// of the screen as it is now, not of the screen at the time they were set.
+TEST_F(UiLayout, SafeAreaInsetsFollowTheScreenSize) {
+  struct Case {
+    const char* name;
+    glm::vec2 screen;
+    float top, bottom;
+    Rect expected;
+  };
+  const Case cases[] = {
+      {"tall phone", {1080, 2340}, 120, 60, {0, 60, 1080, 2160}},
+      {"small window", {540, 960}, 120, 60, {0, 60, 540, 780}},
+      {"insets larger than the screen", {200, 100}, 80, 60, {0, 60, 200, 0}},
+      {"negative insets count as none", {540, 960}, -30, -10, {0, 0, 540, 960}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Canvas::SetScreenSize({300, 300});
+    Canvas::SetSafeAreaInsets(0, 0, c.top, c.bottom);
+    Canvas::SetScreenSize(c.screen);
+    ExpectRect(Canvas::safeArea(), c.expected);
+  }
+  // An explicit rectangle replaces the insets, and a reset gives the whole screen back.
+  Canvas::SetSafeArea({10, 20, 100, 200});
+  ExpectRect(Canvas::safeArea(), {10, 20, 100, 200});
+  Canvas::SetSafeAreaInsets(0, 0, 50, 50);
+  Canvas::ResetSafeArea();
+  ExpectRect(Canvas::safeArea(), {0, 0, 540, 960});
+}
+
 }  // namespace

@@ -1,0 +1,139 @@
+// Checks the picture that `hewn --demo ui --screenshot` wrote against the rectangles the same run put
+// in its summary: the button shows its colour inside its laid-out rectangle, the clicks label has
+// dark text on a light ground, and the notch bands outside the safe area show only the clear colour
+// while the UI reaches right up to them.
+//
+//   hewn_ui_demo_check PICTURE.png SUMMARY.json WIDTH HEIGHT
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+namespace {
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  // (x, y) in screen pixels from the bottom-left, as the layout gives them.
+  const unsigned char* At(int x, int y) const {
+    x = std::clamp(x, 0, width - 1);
+    y = std::clamp(height - 1 - y, 0, height - 1);
+    return &rgb[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3];
+  }
+};
+
+struct Box {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // pixels [x0, x1) x [y0, y1)
+  int area() const { return std::max(x1 - x0, 0) * std::max(y1 - y0, 0); }
+};
+
+int failures = 0;
+void Check(bool ok, const std::string& what) {
+  std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
+  if (!ok) ++failures;
+}
+
+Box ToBox(const nlohmann::json& r, float shrink = 0.0f) {
+  float x = r[0].get<float>(), y = r[1].get<float>(), w = r[2].get<float>(), h = r[3].get<float>();
+  return {static_cast<int>(x + w * shrink + 0.5f), static_cast<int>(y + h * shrink + 0.5f),
+          static_cast<int>(x + w * (1.0f - shrink) + 0.5f), static_cast<int>(y + h * (1.0f - shrink) + 0.5f)};
+}
+
+bool Near(const unsigned char* p, const int c[3], int tolerance) {
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(static_cast<int>(p[i]) - c[i]) > tolerance) return false;
+  }
+  return true;
+}
+
+int Luma(const unsigned char* p) { return (p[0] * 299 + p[1] * 587 + p[2] * 114) / 1000; }
+
+template <class F>
+int Count(const Picture& picture, const Box& box, F&& test) {
+  int n = 0;
+  for (int y = box.y0; y < box.y1; ++y) {
+    for (int x = box.x0; x < box.x1; ++x) n += test(picture.At(x, y)) ? 1 : 0;
+  }
+  return n;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: %s PICTURE.png SUMMARY.json WIDTH HEIGHT\n", argv[0]);
+    return 2;
+  }
+  Picture picture;
+  int channels = 0;
+  unsigned char* pixels = stbi_load(argv[1], &picture.width, &picture.height, &channels, 3);
+  if (!pixels) {
+    std::fprintf(stderr, "ui demo check: cannot read %s\n", argv[1]);
+    return 1;
+  }
+  picture.rgb.assign(pixels, pixels + static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 3);
+  stbi_image_free(pixels);
+  std::ifstream in(argv[2]);
+  nlohmann::json summary = nlohmann::json::parse(in, nullptr, false);
+  if (!summary.is_object() || !summary.contains("demo")) {
+    std::fprintf(stderr, "ui demo check: %s has no demo section\n", argv[2]);
+    return 1;
+  }
+  const nlohmann::json& demo = summary["demo"];
+  const int width = std::atoi(argv[3]), height = std::atoi(argv[4]);
+  Check(picture.width == width && picture.height == height,
+        "the picture is " + std::to_string(width) + "x" + std::to_string(height) + " (got " +
+            std::to_string(picture.width) + "x" + std::to_string(picture.height) + ")");
+  Check(demo["screen"][0].get<int>() == width && demo["screen"][1].get<int>() == height,
+        "the canvas laid out for the window's size");
+  Check(summary["errors"].empty(), "the run logged no errors " + summary["errors"].dump());
+
+  int buttonColour[3], clear[3];
+  for (int i = 0; i < 3; ++i) {
+    buttonColour[i] = demo["buttonColor"][i].get<int>();
+    clear[i] = demo["clearColor"][i].get<int>();
+  }
+  const auto& rects = demo["rects"];
+
+  // The button: its colour fills its rectangle, apart from the label and the rounded corners.
+  Box button = ToBox(rects["ClickButton"], 0.05f);
+  int coloured = Count(picture, button, [&](const unsigned char* p) { return Near(p, buttonColour, 24); });
+  Check(button.area() > 0 && coloured > button.area() * 6 / 10,
+        "the button's colour fills its rectangle (" + std::to_string(coloured) + " of " +
+            std::to_string(button.area()) + ")");
+  // Just outside it, on the panel, the colour is gone.
+  Box beside = ToBox(rects["ClickButton"]);
+  beside = {beside.x0 - 20, beside.y0, beside.x0 - 4, beside.y1};
+  Check(Count(picture, beside, [&](const unsigned char* p) { return Near(p, buttonColour, 24); }) == 0,
+        "the button's colour stops at its left edge");
+
+  // The clicks label: dark glyphs on the light panel, both in good measure.
+  Box label = ToBox(rects["ClicksLabel"]);
+  int dark = Count(picture, label, [](const unsigned char* p) { return Luma(p) < 90; });
+  int light = Count(picture, label, [](const unsigned char* p) { return Luma(p) > 200; });
+  Check(dark > label.area() / 100, "the clicks label has dark text pixels (" + std::to_string(dark) + ")");
+  Check(light > label.area() / 2, "the clicks label sits on a light ground (" + std::to_string(light) + ")");
+
+  // The safe area: outside it only the clear colour, inside it (at its very edge) the UI.
+  Box safe = ToBox(rects["SafeArea"]);
+  Box bands[] = {{0, 0, width, safe.y0}, {0, safe.y1, width, height}};
+  for (const Box& band : bands) {
+    if (band.area() == 0) continue;
+    int other = band.area() - Count(picture, band, [&](const unsigned char* p) { return Near(p, clear, 3); });
+    Check(other == 0, "the band y " + std::to_string(band.y0) + ".." + std::to_string(band.y1) +
+                          " shows only the clear colour (" + std::to_string(other) + " other pixels)");
+  }
+  Box edges[] = {{0, safe.y0, width, safe.y0 + 2}, {0, safe.y1 - 2, width, safe.y1}};
+  for (const Box& edge : edges) {
+    int cleared = Count(picture, edge, [&](const unsigned char* p) { return Near(p, clear, 3); });
+    Check(cleared == 0, "the UI covers the safe area's edge at y " + std::to_string(edge.y0) + " (" +
+                            std::to_string(cleared) + " cleared pixels)");
+  }
+  return failures == 0 ? 0 : 1;
+}
