@@ -8,15 +8,11 @@
 #include <string>
 
 #define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
+#include "PictureCheck.h"
 
 namespace {
 
-int failures = 0;
-void Check(bool ok, const std::string& what) {
-  std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
-  if (!ok) ++failures;
-}
+using window_check::Check;
 
 bool IsPath(const unsigned char* p) { return p[0] > 200 && p[1] < 90 && p[2] > 200; }
 bool IsStart(const unsigned char* p) { return p[0] < 70 && p[1] > 230 && p[2] < 110; }
@@ -30,10 +26,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int wantWidth = std::atoi(argv[2]), wantHeight = std::atoi(argv[3]);
-  int width = 0, height = 0, channels = 0;
-  unsigned char* pixels = stbi_load(argv[1], &width, &height, &channels, 3);
-  Check(pixels != nullptr, std::string("the picture ") + argv[1] + " exists and reads as PNG");
-  if (!pixels) return 1;
+  window_check::Picture picture;
+  const bool loaded = picture.Load(argv[1]);
+  Check(loaded, std::string("the picture ") + argv[1] + " exists and reads as PNG");
+  if (!loaded) return 1;
+  const int width = picture.width, height = picture.height;
   Check(width == wantWidth && height == wantHeight, "size " + std::to_string(width) + "x" + std::to_string(height) +
                                                         " is the requested " + std::to_string(wantWidth) + "x" +
                                                         std::to_string(wantHeight));
@@ -41,8 +38,7 @@ int main(int argc, char** argv) {
   int top = height, bottom = -1;  // rows (from the top) that the path covers
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      const unsigned char* p =
-          pixels + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+      const unsigned char* p = picture.At(x, height - 1 - y);
       if (IsPath(p)) {
         ++path;
         top = std::min(top, y);
@@ -52,11 +48,10 @@ int main(int argc, char** argv) {
       end += IsEnd(p);
     }
   }
-  stbi_image_free(pixels);
   Check(path > 200, std::to_string(path) + " path-coloured pixels");
   Check(bottom - top > height / 3,
         "the path runs across " + std::to_string(bottom - top) + " rows of " + std::to_string(height));
   Check(start > 20, std::to_string(start) + " pixels of the start marker");
   Check(end > 20, std::to_string(end) + " pixels of the end marker");
-  return failures == 0 ? 0 : 1;
+  return window_check::Failures() == 0 ? 0 : 1;
 }

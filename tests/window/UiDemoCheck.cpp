@@ -13,31 +13,17 @@
 
 #include <nlohmann/json.hpp>
 #define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
+#include "PictureCheck.h"
 
 namespace {
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  // (x, y) in screen pixels from the bottom-left, as the layout gives them.
-  const unsigned char* At(int x, int y) const {
-    x = std::clamp(x, 0, width - 1);
-    y = std::clamp(height - 1 - y, 0, height - 1);
-    return &rgb[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3];
-  }
-};
+using window_check::Check;
+using window_check::Picture;
 
 struct Box {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // pixels [x0, x1) x [y0, y1)
   int area() const { return std::max(x1 - x0, 0) * std::max(y1 - y0, 0); }
 };
-
-int failures = 0;
-void Check(bool ok, const std::string& what) {
-  std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
-  if (!ok) ++failures;
-}
 
 Box ToBox(const nlohmann::json& r, float shrink = 0.0f) {
   float x = r[0].get<float>(), y = r[1].get<float>(), w = r[2].get<float>(), h = r[3].get<float>();
@@ -71,14 +57,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   Picture picture;
-  int channels = 0;
-  unsigned char* pixels = stbi_load(argv[1], &picture.width, &picture.height, &channels, 3);
-  if (!pixels) {
+  if (!picture.Load(argv[1])) {
     std::fprintf(stderr, "ui demo check: cannot read %s\n", argv[1]);
     return 1;
   }
-  picture.rgb.assign(pixels, pixels + static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 3);
-  stbi_image_free(pixels);
   std::ifstream in(argv[2]);
   nlohmann::json summary = nlohmann::json::parse(in, nullptr, false);
   if (!summary.is_object() || !summary.contains("demo")) {
@@ -135,5 +117,5 @@ int main(int argc, char** argv) {
     Check(cleared == 0, "the UI covers the safe area's edge at y " + std::to_string(edge.y0) + " (" +
                             std::to_string(cleared) + " cleared pixels)");
   }
-  return failures == 0 ? 0 : 1;
+  return window_check::Failures() == 0 ? 0 : 1;
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
+#include "PictureCheck.h"
 
 #include "app/TestScene.h"
 #include "engine/input/InputSystem.h"
@@ -25,15 +25,7 @@
 
 namespace {
 
-struct Image {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  // (x, y) in screen pixels from the bottom-left, as the camera gives them.
-  const unsigned char* At(int x, int y) const {
-    x = std::clamp(x, 0, width - 1);
-    y = std::clamp(height - 1 - y, 0, height - 1);
-    return &rgb[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3];
-  }
+struct Image : window_check::Picture {
   // Mean of blue minus red over a row span, the "how sky-blue" measure.
   float Blueness(int y, int x0, int x1) const {
     float sum = 0;
@@ -42,11 +34,7 @@ struct Image {
   }
 };
 
-int failures = 0;
-void Check(bool ok, const std::string& what) {
-  std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
-  if (!ok) ++failures;
-}
+using window_check::Check;
 
 std::string Rgb(const unsigned char* p) {
   return "(" + std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]) + ")";
@@ -58,14 +46,10 @@ std::string Rgb(const unsigned char* p) {
 // lit scene below it (many colours, not one flat fill).
 int CheckPicture(const std::string& file) {
   Image image;
-  int channels = 0;
-  unsigned char* pixels = stbi_load(file.c_str(), &image.width, &image.height, &channels, 3);
-  if (!pixels) {
+  if (!image.Load(file)) {
     std::fprintf(stderr, "window smoke: cannot read %s\n", file.c_str());
     return 1;
   }
-  image.rgb.assign(pixels, pixels + static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 3);
-  stbi_image_free(pixels);
   int w = image.width, h = image.height;
   Check(image.Blueness(h - 2, 0, w) > image.Blueness(h * 6 / 10, 0, w), "sky is bluer at the top than towards the horizon");
   std::vector<int> seen;
@@ -77,7 +61,7 @@ int CheckPicture(const std::string& file) {
     }
   }
   Check(seen.size() > 40, "the picture shows a scene (" + std::to_string(seen.size()) + " colour buckets)");
-  return failures == 0 ? 0 : 1;
+  return window_check::Failures() == 0 ? 0 : 1;
 }
 
 int main(int argc, char** argv) {
@@ -137,19 +121,15 @@ int main(int argc, char** argv) {
         "one outline, one post pass, one trail and one particle draw");
   if (es) {
     loop.RemoveSystem(&renderer);
-    return failures == 0 ? 0 : 1;
+    return window_check::Failures() == 0 ? 0 : 1;
   }
   Check(renderer.screenshotWritten(), "screenshot written to " + out);
 
   Image image;
-  int channels = 0;
-  unsigned char* pixels = stbi_load(out.c_str(), &image.width, &image.height, &channels, 3);
-  if (!pixels) {
+  if (!image.Load(out)) {
     Check(false, "decode " + out);
     return 1;
   }
-  image.rgb.assign(pixels, pixels + static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 3);
-  stbi_image_free(pixels);
   Check(image.width == window.framebufferWidth() && image.height == window.framebufferHeight(), "PNG has the framebuffer's size");
 
   auto* camera = world.Find(app::TestScene::kCamera)->GetComponent<engine::render::Camera>();
@@ -191,5 +171,5 @@ int main(int argc, char** argv) {
   }
   Check(found >= 3, "outline colour found around the sphere in " + std::to_string(found) + " of 4 directions");
   loop.RemoveSystem(&renderer);
-  return failures == 0 ? 0 : 1;
+  return window_check::Failures() == 0 ? 0 : 1;
 }
