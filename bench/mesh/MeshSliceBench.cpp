@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include <btBulletDynamicsCommon.h>
 #include <glm/geometric.hpp>
 
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
@@ -225,6 +227,31 @@ void BM_CgalSlicer(benchmark::State& state, size_t index) {
   Record(state, "cgal_slicer/" + c.name, 0, 0, loops);
 }
 
+// What the game does with a piece: a convex collider from its hull (a box of its bounds when the
+// hull is flat) and a dynamic body. Returns the collider's point count.
+size_t MakeBody(const Mesh& half) {
+  ConvexHull hull = ConvexHull::Build(half);
+  std::unique_ptr<btCollisionShape> shape;
+  size_t points = 0;
+  if (hull.IsValid()) {
+    auto convex = std::make_unique<btConvexHullShape>();
+    for (const glm::vec3& p : hull.Points()) convex->addPoint(btVector3(p.x, p.y, p.z), false);
+    convex->recalcLocalAabb();
+    points = hull.Points().size();
+    shape = std::move(convex);
+  } else {
+    engine::mesh::Bounds b = half.bounds();
+    shape = std::make_unique<btBoxShape>(btVector3(b.extents.x, b.extents.y, b.extents.z));
+  }
+  const btScalar mass = 1.0f;
+  btVector3 inertia(0, 0, 0);
+  shape->calculateLocalInertia(mass, inertia);
+  btDefaultMotionState motion;
+  btRigidBody body(btRigidBody::btRigidBodyConstructionInfo(mass, &motion, shape.get(), inertia));
+  benchmark::DoNotOptimize(body.getInvMass());
+  return points;
+}
+
 void BM_EndToEnd(benchmark::State& state, int stage) {
   static Mesh object = [] {
     Mesh m = TestShapes::UvSphere(50, 51);  // 5000 triangles
@@ -233,17 +260,15 @@ void BM_EndToEnd(benchmark::State& state, int stage) {
   }();
   MeshSlicer::Options options;
   options.cap = stage >= 1;
+  double points = 0;
   for (auto _ : state) {
     auto hull = MeshSlicer::Slice(object, {0.05f, 0.1f, 0}, {0.3f, 1, 0.2f}, options);
-    if (stage >= 2) {
-      ConvexHull a = ConvexHull::Build(*hull->Lower()), b = ConvexHull::Build(*hull->Upper());
-      benchmark::DoNotOptimize(a.Points().data());
-      benchmark::DoNotOptimize(b.Points().data());
-    }
+    if (stage >= 2) points = double(MakeBody(*hull->Lower()) + MakeBody(*hull->Upper()));
     benchmark::DoNotOptimize(hull->Lower()->positions.data());
   }
   const char* names[] = {"slice", "slice_cap", "slice_cap_hull"};
-  Record(state, std::string("e2e/") + names[stage], 0, double(object.triangleCount()), 0);
+  state.counters["hull_points"] = points;
+  Record(state, std::string("e2e/") + names[stage], points, double(object.triangleCount()), 0);
 }
 
 // Keeps the median real time of each repeated benchmark for the ratio table.
@@ -317,8 +342,9 @@ int main(int argc, char** argv) {
     if (c.name == "sphere_250k") bigCopy = hewn / copy;
   }
   double slice = ms("e2e/slice"), capped = ms("e2e/slice_cap"), full = ms("e2e/slice_cap_hull");
-  std::printf("\nend to end, 5k triangles, 3 materials: slice %.4f ms, cap %.4f ms, hull %.4f ms, total %.4f ms = %.2fx slice\n",
-              slice, capped - slice, full - capped, full, full / slice);
+  std::printf("\nend to end, 5k triangles, 3 materials: slice %.4f ms, cap %.4f ms, hulls and bodies %.4f ms (%.0f hull points in both), "
+              "total %.4f ms = %.2fx slice\n",
+              slice, capped - slice, full - capped, g_results["e2e/slice_cap_hull"].outVertices, full, full / slice);
   std::printf("\ngoals:\n");
   std::printf("  >= 100x faster than CGAL capped clip on every case: %s\n", fastEnough ? "met" : "NOT met");
   std::printf("  loop counts equal CGAL's slicer where the plane crosses the interior: %s\n", loopsMatch ? "met" : "NOT met");

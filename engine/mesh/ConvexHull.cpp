@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <LinearMath/btConvexHullComputer.h>
 #include <glm/common.hpp>
@@ -14,126 +15,200 @@
 namespace engine::mesh {
 namespace detail {
 
-// The cloud sorted into the cells of a coarse grid, with the bounding box of each cell's points. A
-// box whose far corner along a direction does not reach past the best point found so far cannot
-// hold the farthest point, so most of the cloud is never looked at again.
+// The cloud sorted into the cells of a grid, each cell's points with their bounding box, and the
+// cells in blocks of neighbours with the box of the block. A box whose far corner along a direction
+// does not reach past the best point found so far cannot hold the farthest point, so a search
+// looks at a few blocks, a few cells in them and a few dozen points.
 class BoxedCloud {
  public:
   // Rebuilds for `points`, reusing the arrays of the last cloud (one cloud is kept per thread).
   void Reset(const std::vector<glm::vec3>& points) {
-    begin_.clear();
-    end_.clear();
-    for (auto* v : {&cx_, &cy_, &cz_, &hx_, &hy_, &hz_}) v->clear();
+    const uint32_t count = uint32_t(points.size());
     glm::vec3 lo = points[0], hi = points[0];
     for (const glm::vec3& p : points) {
       lo = glm::min(lo, p);
       hi = glm::max(hi, p);
     }
-    // About 16 points a cell.
-    const int side = std::clamp(int(std::cbrt(double(points.size()) / 16.0)), 1, 16);
+    // About 8 points a cell, and blocks of about as many cells a side as there are blocks.
+    const int side = std::clamp(int(std::lround(std::cbrt(double(count) / 8.0))), 1, 32);
+    const int block = std::max(1, int(std::lround(std::sqrt(double(side)))));
+    const int blocks = (side + block - 1) / block, blockCells = block * block * block;
     const glm::vec3 scale = float(side) / glm::max(hi - lo, glm::vec3(1e-30f));
-    std::vector<uint32_t>& cellOf = cellOf_;
-    std::vector<uint32_t>& start = start_;
-    cellOf.resize(points.size());
-    start.assign(size_t(side * side * side) + 1, 0);
     const float top = float(side - 1);
-    for (size_t i = 0; i < points.size(); ++i) {
+    // A key per point that lists cells block by block; counted, then points dealt out by key.
+    keys_.resize(count);
+    const size_t keyCount = size_t(blocks) * size_t(blocks) * size_t(blocks) * size_t(blockCells);
+    fill_.assign(keyCount + 1, 0);
+    // Each axis' share of the key by cell coordinate: a table, not a division per point.
+    for (int axis = 0; axis < 3; ++axis) {
+      const uint32_t blockStride = uint32_t(blockCells) * (axis == 0 ? 1u : axis == 1 ? uint32_t(blocks) : uint32_t(blocks * blocks));
+      const uint32_t cellStride = axis == 0 ? 1u : axis == 1 ? uint32_t(block) : uint32_t(block * block);
+      axisKey_[axis].resize(size_t(side));
+      for (int c = 0; c < side; ++c) axisKey_[axis][size_t(c)] = uint32_t(c / block) * blockStride + uint32_t(c % block) * cellStride;
+    }
+    const uint32_t *keyX = axisKey_[0].data(), *keyY = axisKey_[1].data(), *keyZ = axisKey_[2].data();
+    for (uint32_t i = 0; i < count; ++i) {
       const glm::vec3 p = (points[i] - lo) * scale;
       // Non-negative by construction, so truncation is the floor.
-      uint32_t cx = uint32_t(std::min(p.x, top)), cy = uint32_t(std::min(p.y, top)), cz = uint32_t(std::min(p.z, top));
-      cellOf[i] = (cz * uint32_t(side) + cy) * uint32_t(side) + cx;
+      const uint32_t key = keyX[int(std::min(p.x, top))] + keyY[int(std::min(p.y, top))] + keyZ[int(std::min(p.z, top))];
+      keys_[i] = key;
+      ++fill_[key + 1];
     }
-    for (size_t i = 0; i < points.size(); ++i) ++start[cellOf[i] + 1];
-    for (size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
-    // Cell by cell, in input order within a cell (for stable ties), in flat coordinate arrays
-    // padded to whole groups of four with copies of the cell's last point, so scans vectorise.
-    std::vector<uint32_t>& order = order_;
-    order.resize(points.size());
-    fill_.assign(start.begin(), start.end() - 1);
-    for (size_t i = 0; i < points.size(); ++i) order[fill_[cellOf[i]]++] = uint32_t(i);
-    size_t padded = 0;
-    for (size_t c = 0; c + 1 < start.size(); ++c) padded += (start[c + 1] - start[c] + 3) / 4 * 4;
-    x_.resize(padded);
-    y_.resize(padded);
-    z_.resize(padded);
-    index_.resize(padded);
-    uint32_t at = 0;
-    for (size_t c = 0; c + 1 < start.size(); ++c) {
-      if (start[c] == start[c + 1]) continue;
-      glm::vec3 boxLo = points[order[start[c]]], boxHi = boxLo;
-      begin_.push_back(at);
-      for (uint32_t k = start[c]; k < start[c + 1]; ++k, ++at) {
-        const glm::vec3& p = points[order[k]];
+    // Cells in key order, each padded to whole groups of four points so that scans vectorise.
+    leaf_.Clear();
+    group_.Clear();
+    groupFirst_.clear();
+    leafBegin_.clear();
+    leafCount_.clear();
+    uint32_t slots = 0, lastBlock = ~0u;
+    for (size_t k = 0; k < keyCount; ++k) {
+      const uint32_t inCell = fill_[k + 1];
+      if (inCell == 0) continue;
+      const uint32_t b = uint32_t(k / size_t(blockCells));
+      if (b != lastBlock) {
+        groupFirst_.push_back(leaf_.Count());
+        lastBlock = b;
+      }
+      leafBegin_.push_back(slots);
+      leafCount_.push_back(inCell);
+      fill_[k + 1] = slots;  // where the cell's next point goes
+      slots += (inCell + 3) / 4 * 4;
+      leaf_.Add();
+    }
+    groupFirst_.push_back(leaf_.Count());
+    leafBegin_.push_back(slots);
+    x_.resize(slots);
+    y_.resize(slots);
+    z_.resize(slots);
+    index_.resize(slots);
+    for (uint32_t i = 0; i < count; ++i) {
+      const uint32_t at = fill_[keys_[i] + 1]++;
+      x_[at] = points[i].x;
+      y_[at] = points[i].y;
+      z_[at] = points[i].z;
+      index_[at] = i;
+    }
+    const uint32_t leaves = leaf_.Count();
+    for (uint32_t l = 0; l < leaves; ++l) {
+      const uint32_t begin = leafBegin_[l], end = leafBegin_[l + 1], last = begin + leafCount_[l] - 1;
+      glm::vec3 boxLo(x_[begin], y_[begin], z_[begin]), boxHi = boxLo;
+      for (uint32_t i = begin + 1; i <= last; ++i) {
+        const glm::vec3 p(x_[i], y_[i], z_[i]);
         boxLo = glm::min(boxLo, p);
         boxHi = glm::max(boxHi, p);
-        x_[at] = p.x;
-        y_[at] = p.y;
-        z_[at] = p.z;
-        index_[at] = order[k];
       }
-      for (; (at - begin_.back()) % 4 != 0; ++at) {
-        x_[at] = x_[at - 1];
-        y_[at] = y_[at - 1];
-        z_[at] = z_[at - 1];
-        index_[at] = index_[at - 1];
+      // The slots after the cell's points repeat its last one.
+      for (uint32_t i = last + 1; i < end; ++i) {
+        x_[i] = x_[last];
+        y_[i] = y_[last];
+        z_[i] = z_[last];
+        index_[i] = index_[last];
       }
-      end_.push_back(at);
-      glm::vec3 centre = (boxLo + boxHi) * 0.5f;
-      // Widened by a few float ulps of the coordinates, so rounding in the bound never hides a point.
-      glm::vec3 half = (boxHi - boxLo) * 0.5f + (glm::abs(boxLo) + glm::abs(boxHi)) * 1e-6f + glm::vec3(1e-30f);
-      cx_.push_back(centre.x);
-      cy_.push_back(centre.y);
-      cz_.push_back(centre.z);
-      hx_.push_back(half.x);
-      hy_.push_back(half.y);
-      hz_.push_back(half.z);
+      leaf_.Set(l, boxLo, boxHi);
     }
-    bound_.resize(begin_.size());
+    const uint32_t groups = uint32_t(groupFirst_.size() - 1);
+    for (uint32_t g = 0; g < groups; ++g) {
+      group_.Add();
+      glm::vec3 boxLo = leaf_.Low(groupFirst_[g]), boxHi = leaf_.High(groupFirst_[g]);
+      for (uint32_t l = groupFirst_[g] + 1; l < groupFirst_[g + 1]; ++l) {
+        boxLo = glm::min(boxLo, leaf_.Low(l));
+        boxHi = glm::max(boxHi, leaf_.High(l));
+      }
+      group_.Set(g, boxLo, boxHi);
+    }
   }
 
   // The largest dot(direction, p) over the cloud if it exceeds `best`, with the (input) index of
   // the first point found there; otherwise `best` and the given index. Exact: only boxes that
   // provably fall short are skipped.
   float Farthest(const glm::vec3& direction, float best, uint32_t& index) {
-    const float dx = direction.x, dy = direction.y, dz = direction.z;
-    const float ax = std::abs(dx), ay = std::abs(dy), az = std::abs(dz);
-    const size_t boxes = bound_.size();
-    for (size_t b = 0; b < boxes; ++b) {
-      bound_[b] = cx_[b] * dx + cy_[b] * dy + cz_[b] * dz + (hx_[b] * ax + hy_[b] * ay + hz_[b] * az);
-    }
-    size_t top = 0;
-    for (size_t b = 1; b < boxes; ++b) top = bound_[b] > bound_[top] ? b : top;
-    // The most promising box first, so the best so far is high before the others are tested.
-    if (bound_[top] >= best) Scan(top, direction, best, index);
-    for (size_t b = 0; b < bound_.size(); ++b) {
-      if (b != top && bound_[b] >= best) Scan(b, direction, best, index);
+    const uint32_t groups = group_.Count();
+    const uint32_t top = group_.Bounds(direction, 0, groups);
+    // The most promising block first, so the best so far is high before the others are tested.
+    if (group_.bound[top] >= best) ScanGroup(top, direction, best, index);
+    for (uint32_t g = 0; g < groups; ++g) {
+      if (g != top && group_.bound[g] >= best) ScanGroup(g, direction, best, index);
     }
     return best;
   }
 
  private:
+  using Float4 = float __attribute__((vector_size(16)));  // GCC and Clang vector type
+
+  static Float4 Load4(const float* at) {
+    Float4 v;
+    std::memcpy(&v, at, sizeof(v));
+    return v;
+  }
+
+  // Centres and half sizes of boxes in flat arrays padded to whole groups of four, and each box's
+  // reach along the last direction.
+  struct Boxes {
+    std::vector<float> cx, cy, cz, hx, hy, hz, bound;
+    uint32_t count = 0;
+    void Clear() { count = 0; }
+    void Add() {
+      if (++count + 3 > cx.size()) {
+        for (auto* v : {&cx, &cy, &cz, &hx, &hy, &hz, &bound}) v->resize(cx.size() * 2 + 16, 0.0f);
+      }
+    }
+    uint32_t Count() const { return count; }
+    void Set(uint32_t b, const glm::vec3& lo, const glm::vec3& hi) {
+      const glm::vec3 centre = (lo + hi) * 0.5f;
+      // Widened by a few float ulps of the coordinates, so rounding in the bound never hides a point.
+      const glm::vec3 half = (hi - lo) * 0.5f + (glm::abs(lo) + glm::abs(hi)) * 1e-6f + glm::vec3(1e-30f);
+      cx[b] = centre.x;
+      cy[b] = centre.y;
+      cz[b] = centre.z;
+      hx[b] = half.x;
+      hy[b] = half.y;
+      hz[b] = half.z;
+    }
+    // The corners, widened: enough to bound a block by its cells.
+    glm::vec3 Low(uint32_t b) const { return glm::vec3(cx[b] - hx[b], cy[b] - hy[b], cz[b] - hz[b]); }
+    glm::vec3 High(uint32_t b) const { return glm::vec3(cx[b] + hx[b], cy[b] + hy[b], cz[b] + hz[b]); }
+    // Bounds of boxes [first, last) along d, four at a time (the padding past `last` is written
+    // too and ignored); returns the box that reaches farthest.
+    uint32_t Bounds(const glm::vec3& d, uint32_t first, uint32_t last) {
+      const Float4 dx = {d.x, d.x, d.x, d.x}, dy = {d.y, d.y, d.y, d.y}, dz = {d.z, d.z, d.z, d.z};
+      const float ax = std::abs(d.x), ay = std::abs(d.y), az = std::abs(d.z);
+      const Float4 adx = {ax, ax, ax, ax}, ady = {ay, ay, ay, ay}, adz = {az, az, az, az};
+      for (uint32_t b = first; b < last; b += 4) {
+        const Float4 v = Load4(&cx[b]) * dx + Load4(&cy[b]) * dy + Load4(&cz[b]) * dz +
+                         (Load4(&hx[b]) * adx + Load4(&hy[b]) * ady + Load4(&hz[b]) * adz);
+        std::memcpy(&bound[b], &v, sizeof(v));
+      }
+      uint32_t top = first;
+      for (uint32_t b = first + 1; b < last; ++b) top = bound[b] > bound[top] ? b : top;
+      return top;
+    }
+  };
+
+  void ScanGroup(uint32_t g, const glm::vec3& d, float& best, uint32_t& index) {
+    const uint32_t first = groupFirst_[g], last = groupFirst_[g + 1];
+    const uint32_t top = leaf_.Bounds(d, first, last);
+    if (leaf_.bound[top] >= best) ScanLeaf(top, d, best, index);
+    for (uint32_t l = first; l < last; ++l) {
+      if (l != top && leaf_.bound[l] >= best) ScanLeaf(l, d, best, index);
+    }
+  }
+
   float Value(uint32_t i, const glm::vec3& d) const { return x_[i] * d.x + y_[i] * d.y + z_[i] * d.z; }
 
-  void Scan(size_t b, const glm::vec3& d, float& best, uint32_t& index) const {
-    // Four running maxima, no branches: the compiler turns this into vector max operations.
-    const float* __restrict x = x_.data();
-    const float* __restrict y = y_.data();
-    const float* __restrict z = z_.data();
-    const float dx = d.x, dy = d.y, dz = d.z;
-    float m0 = -INFINITY, m1 = -INFINITY, m2 = -INFINITY, m3 = -INFINITY;
-    for (uint32_t i = begin_[b], end = end_[b]; i < end; i += 4) {
-      float v0 = x[i] * dx + y[i] * dy + z[i] * dz, v1 = x[i + 1] * dx + y[i + 1] * dy + z[i + 1] * dz;
-      float v2 = x[i + 2] * dx + y[i + 2] * dy + z[i + 2] * dz, v3 = x[i + 3] * dx + y[i + 3] * dy + z[i + 3] * dz;
-      m0 = v0 > m0 ? v0 : m0;
-      m1 = v1 > m1 ? v1 : m1;
-      m2 = v2 > m2 ? v2 : m2;
-      m3 = v3 > m3 ? v3 : m3;
+  void ScanLeaf(uint32_t l, const glm::vec3& d, float& best, uint32_t& index) const {
+    // Four points at a time in vector registers, no branches.
+    const Float4 dx = {d.x, d.x, d.x, d.x}, dy = {d.y, d.y, d.y, d.y}, dz = {d.z, d.z, d.z, d.z};
+    Float4 most = {-INFINITY, -INFINITY, -INFINITY, -INFINITY};
+    const uint32_t begin = leafBegin_[l], end = leafBegin_[l + 1];
+    for (uint32_t i = begin; i < end; i += 4) {
+      const Float4 v = Load4(&x_[i]) * dx + Load4(&y_[i]) * dy + Load4(&z_[i]) * dz;
+      most = v > most ? v : most;
     }
-    float m[4] = {m0, m1, m2, m3};
-    float top = std::max(std::max(m[0], m[1]), std::max(m[2], m[3]));
+    const float m[4] = {most[0], most[1], most[2], most[3]};
+    const float top = std::max(std::max(m[0], m[1]), std::max(m[2], m[3]));
     if (top < best) return;
     // Where it is: the first match in the cell has its lowest input index, as a plain scan would pick.
-    for (uint32_t i = begin_[b]; i < end_[b]; ++i) {
+    for (uint32_t i = begin; i < end; ++i) {
       if (Value(i, d) != top) continue;
       if (top > best || index_[i] < index) index = index_[i];
       best = top;
@@ -142,9 +217,8 @@ class BoxedCloud {
   }
 
   std::vector<float> x_, y_, z_;
-  std::vector<uint32_t> index_, begin_, end_;
-  std::vector<float> cx_, cy_, cz_, hx_, hy_, hz_, bound_;
-  std::vector<uint32_t> cellOf_, start_, order_, fill_;
+  std::vector<uint32_t> index_, keys_, fill_, leafBegin_, leafCount_, groupFirst_, axisKey_[3];
+  Boxes leaf_, group_;
 };
 
 }  // namespace detail
@@ -152,6 +226,16 @@ class BoxedCloud {
 namespace {
 
 using detail::BoxedCloud;
+
+constexpr uint32_t kNoPlane = 0xffffffffu;
+
+// The planes of the last hull computed on this thread, by the planes they share an edge with.
+struct Adjacency {
+  std::vector<uint32_t> start, neighbours, faceOfEdge;
+  bool complete = false;
+};
+thread_local Adjacency tAdjacency;
+thread_local std::vector<glm::vec3> tScaledNormals;
 
 
 // Why a cloud spans no volume, or empty if it does.
@@ -208,14 +292,24 @@ std::vector<glm::vec3> SphereDirections(int count) {
   return directions;
 }
 
-// The farthest point along each direction, without repeats.
+// The farthest point along each direction, without repeats. Each search starts from the best of
+// the points found so far along its direction: neighbouring directions share their extremes, so
+// most of the cloud is ruled out before it is looked at.
 std::vector<glm::vec3> SupportPoints(const std::vector<glm::vec3>& points, BoxedCloud& cloud,
                                      const std::vector<glm::vec3>& directions) {
   std::vector<uint32_t> index;
   index.reserve(directions.size());
   for (const glm::vec3& d : directions) {
     uint32_t best = 0;
-    cloud.Farthest(d, -INFINITY, best);
+    float start = -INFINITY;
+    for (uint32_t found : index) {
+      const float value = glm::dot(d, points[found]);
+      if (value > start || (value == start && found < best)) {
+        start = value;
+        best = found;
+      }
+    }
+    cloud.Farthest(d, start, best);
     index.push_back(best);
   }
   std::sort(index.begin(), index.end());
@@ -289,33 +383,75 @@ ConvexHull ConvexHull::Build(const std::vector<glm::vec3>& input, const Options&
   }
   // Grow about the centre until every input point is inside: this covers the points the
   // reduction dropped and the hull computer's own merging of nearly coplanar faces.
-  if (options.enclose) {
+  if (options.enclose) hull.Enclose(points, cloud);
+  return hull;
+}
+
+float ConvexHull::GrowToHold(const std::vector<glm::vec3>& cloud, const glm::vec3& centre) const {
+  // How far out each point is, as a multiple of the hull about the centre: the largest of
+  // dot(normal, p - centre) / (d - dot(normal, centre)) over the faces. That is a linear function
+  // of the face's scaled normal, and its largest value over a convex hull's faces is found by
+  // stepping to a better neighbouring face until there is none. Points come in mesh order, so each
+  // walk starts on the face the last one ended on, mostly a step or two away.
+  const Adjacency& adjacency = tAdjacency;
+  std::vector<glm::vec3>& scaled = tScaledNormals;
+  scaled.resize(planes_.size());
+  for (size_t f = 0; f < planes_.size(); ++f) {
+    const glm::vec3 normal(planes_[f]);
+    const float reach = planes_[f].w - glm::dot(normal, centre);
+    if (!(reach > 1e-20f)) return -1.0f;
+    scaled[f] = normal / reach;
+  }
+  float grow = 1.0f;
+  uint32_t face = 0;
+  for (const glm::vec3& p : cloud) {
+    const glm::vec3 v = p - centre;
+    float value = glm::dot(scaled[face], v);
+    for (;;) {
+      uint32_t next = face;
+      for (uint32_t k = adjacency.start[face]; k < adjacency.start[face + 1]; ++k) {
+        const uint32_t other = adjacency.neighbours[k];
+        const float candidate = glm::dot(scaled[other], v);
+        if (candidate > value) {
+          value = candidate;
+          next = other;
+        }
+      }
+      if (next == face) break;
+      face = next;
+    }
+    grow = std::max(grow, value);
+  }
+  return grow;
+}
+
+void ConvexHull::Enclose(const std::vector<glm::vec3>& points, BoxedCloud* cloud) {
+  glm::vec3 centre(0.0f);
+  for (const glm::vec3& p : points_) centre += p;
+  centre /= float(points_.size());
+  float grow = tAdjacency.complete ? GrowToHold(points, centre) : -1.0f;
+  if (grow < 0.0f) {
+    // No walk over this hull (a face made no plane): search the cloud along every face's normal.
+    thread_local BoxedCloud boxed;
     if (!cloud) {
       boxed.Reset(points);
       cloud = &boxed;
     }
-    hull.Enclose(*cloud);
-  }
-  return hull;
-}
-
-void ConvexHull::Enclose(BoxedCloud& cloud) {
-  glm::vec3 centre(0.0f);
-  for (const glm::vec3& p : points_) centre += p;
-  centre /= float(points_.size());
-  float grow = 1.0f;
-  for (const glm::vec4& plane : planes_) {
-    glm::vec3 normal(plane);
-    float base = glm::dot(normal, centre), reach = plane.w - base;
-    if (!(reach > 1e-20f)) continue;
-    // Only points that would make the hull grow more than it already must are of interest, so
-    // the search starts there and skips every box that cannot reach that far.
-    uint32_t unused = 0;
-    float farthest = cloud.Farthest(normal, base + reach * grow, unused);
-    grow = std::max(grow, (farthest - base) / reach);
+    grow = 1.0f;
+    for (const glm::vec4& plane : planes_) {
+      glm::vec3 normal(plane);
+      float base = glm::dot(normal, centre), reach = plane.w - base;
+      if (!(reach > 1e-20f)) continue;
+      // Only points that would make the hull grow more than it already must are of interest, so
+      // the search starts there and skips every box that cannot reach that far.
+      uint32_t unused = 0;
+      float farthest = cloud->Farthest(normal, base + reach * grow, unused);
+      grow = std::max(grow, (farthest - base) / reach);
+    }
   }
   if (grow <= 1.0f) return;
-  grow *= 1.0f + 1e-6f;
+  // A hair more than the largest step, for the rounding in the faces' normals and offsets.
+  grow *= 1.0f + 1e-5f;
   for (glm::vec3& p : points_) p = centre + (p - centre) * grow;
   for (glm::vec4& plane : planes_) {
     glm::vec3 normal(plane);
@@ -341,6 +477,7 @@ bool ConvexHull::Compute(const std::vector<glm::vec3>& points) {
   for (const glm::vec3& p : points_) centre += p;
   centre /= float(points_.size());
   std::vector<uint32_t> face;
+  std::vector<uint32_t> planeOf(size_t(computer.faces.size()), kNoPlane);
   for (int f = 0; f < computer.faces.size(); ++f) {
     const btConvexHullComputer::Edge* first = &computer.edges[computer.faces[f]];
     face.clear();
@@ -359,16 +496,46 @@ bool ConvexHull::Compute(const std::vector<glm::vec3>& points) {
       mid += p;
     }
     mid /= float(face.size());
-    if (glm::length(normal) <= 0.0f) continue;
-    normal = glm::normalize(normal);
+    const float length = glm::length(normal);
+    if (length <= 0.0f) continue;
+    normal /= length;
     bool flip = glm::dot(normal, mid - centre) < 0.0f;
     if (flip) normal = -normal;
     float d = -INFINITY;
     for (uint32_t index : face) d = std::max(d, glm::dot(normal, points_[index]));
     planes_.push_back(glm::vec4(normal, d));
+    planeOf[size_t(f)] = uint32_t(planes_.size() - 1);
     for (size_t i = 1; i + 1 < face.size(); ++i) {
       if (flip) triangles_.insert(triangles_.end(), {face[0], face[i + 1], face[i]});
       else triangles_.insert(triangles_.end(), {face[0], face[i], face[i + 1]});
+    }
+  }
+  // Which planes meet across each edge, for walking over the hull; only when every face made a
+  // plane (a walk must not meet a gap).
+  Adjacency& adjacency = tAdjacency;
+  adjacency.start.assign(planes_.size() + 1, 0);
+  adjacency.neighbours.clear();
+  adjacency.complete = planes_.size() == size_t(computer.faces.size());
+  if (adjacency.complete) {
+    const btConvexHullComputer::Edge* edges = &computer.edges[0];
+    adjacency.faceOfEdge.assign(size_t(computer.edges.size()), kNoPlane);
+    for (int f = 0; f < computer.faces.size(); ++f) {
+      const btConvexHullComputer::Edge* first = &computer.edges[computer.faces[f]];
+      const btConvexHullComputer::Edge* edge = first;
+      do {
+        adjacency.faceOfEdge[size_t(edge - edges)] = planeOf[size_t(f)];
+        edge = edge->getNextEdgeOfFace();
+      } while (edge != first);
+    }
+    for (int f = 0; f < computer.faces.size(); ++f) {
+      const btConvexHullComputer::Edge* first = &computer.edges[computer.faces[f]];
+      const btConvexHullComputer::Edge* edge = first;
+      do {
+        const uint32_t other = adjacency.faceOfEdge[size_t(edge->getReverseEdge() - edges)];
+        if (other != kNoPlane && other != planeOf[size_t(f)]) adjacency.neighbours.push_back(other);
+        edge = edge->getNextEdgeOfFace();
+      } while (edge != first);
+      adjacency.start[planeOf[size_t(f)] + 1] = uint32_t(adjacency.neighbours.size());
     }
   }
   valid_ = !planes_.empty();

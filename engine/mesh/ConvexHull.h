@@ -18,7 +18,7 @@
 namespace engine::mesh {
 
 namespace detail {
-class BoxedCloud;  // the cloud binned into boxed grid cells, for farthest-point searches that skip most of it
+class BoxedCloud;  // the cloud in boxed runs of points, for farthest-point searches that skip most of it
 }
 
 class ConvexHull {
@@ -47,7 +47,8 @@ class ConvexHull {
  private:
   bool Compute(const std::vector<glm::vec3>& points);
   void Fail(std::string reason);
-  void Enclose(detail::BoxedCloud& cloud);
+  void Enclose(const std::vector<glm::vec3>& points, detail::BoxedCloud* cloud);
+  float GrowToHold(const std::vector<glm::vec3>& cloud, const glm::vec3& centre) const;
 
   bool valid_ = false;
   bool reduced_ = false;

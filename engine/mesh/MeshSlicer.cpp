@@ -1,8 +1,9 @@
 #include "engine/mesh/MeshSlicer.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include <glm/geometric.hpp>
@@ -14,8 +15,15 @@ namespace engine::mesh {
 namespace {
 
 constexpr uint32_t kNone = 0xffffffffu;
+// Outline points are named by key until the halves get their vertices: an input vertex on the
+// plane is its own index, a cut point is its number with this bit set.
+constexpr uint32_t kCutKey = 0x80000000u;
 // Vertex side codes; OR-ing a triangle's three codes tells where it lies.
 constexpr uint8_t kOn = 0, kBelow = 1, kAbove = 2, kBoth = 3;
+// Outlines of up to this many edges are chained by plain search instead of hashing and tables.
+constexpr size_t kShortOutline = 8;
+// Halves of up to this many vertices are gathered in scratch arrays and copied out at their length.
+constexpr size_t kSmallHalf = 4096;
 
 uint64_t EdgeKey(uint32_t a, uint32_t b) { return (uint64_t(a) << 32) | b; }
 
@@ -25,18 +33,46 @@ inline void Push3(std::vector<uint32_t>& v, uint32_t a, uint32_t b, uint32_t c) 
   v.push_back(c);
 }
 
-bool PositionLess(const glm::vec3& a, const glm::vec3& b) {
-  if (a.x != b.x) return a.x < b.x;
-  if (a.y != b.y) return a.y < b.y;
-  return a.z < b.z;
-}
+// An index list of a half written through a plain pointer: it starts at an estimate of its length
+// and grows in steps when that falls short. Big lists are written in place and cut to length when
+// closed; small ones are written to a scratch buffer and copied out at their length.
+class IndexList {
+ public:
+  void Open(std::vector<uint32_t>& list, size_t estimate, std::vector<uint32_t>* scratch) {
+    list_ = &list;
+    buffer_ = scratch ? scratch : &list;
+    if (!scratch || buffer_->size() < estimate) buffer_->resize(estimate);  // scratch only grows
+    at_ = buffer_->data();
+    end_ = at_ + buffer_->size();
+  }
+  void Put(uint32_t a, uint32_t b, uint32_t c) {
+    if (end_ - at_ < 3) Grow();
+    at_[0] = a;
+    at_[1] = b;
+    at_[2] = c;
+    at_ += 3;
+  }
+  void Close() {
+    if (buffer_ == list_) list_->resize(size_t(at_ - list_->data()));
+    else list_->assign(buffer_->data(), at_);
+  }
 
-struct CutVertex {
-  uint32_t lower, upper;
+ private:
+  [[gnu::noinline]] void Grow() {
+    const size_t used = size_t(at_ - buffer_->data());
+    buffer_->resize(buffer_->size() * 2 + 64);
+    at_ = buffer_->data() + used;
+    end_ = buffer_->data() + buffer_->size();
+  }
+  std::vector<uint32_t>* list_ = nullptr;
+  std::vector<uint32_t>* buffer_ = nullptr;
+  uint32_t* at_ = nullptr;
+  uint32_t* end_ = nullptr;
 };
 
-// Open-addressing map from a mesh edge to its cut vertices. Only edges the plane crosses go in,
-// about the square root of the triangle count, so a small flat table beats a node-based map.
+// Open-addressing map from a mesh edge to the number of its cut point. Only edges the plane
+// crosses go in, about the square root of the triangle count, so a small flat table beats a
+// node-based map.
 class CutTable {
  public:
   void Reset(size_t expected) {
@@ -47,7 +83,7 @@ class CutTable {
     size_ = 0;
   }
   // The slot for `key`, and whether it was just added (its value is then to be filled in).
-  std::pair<CutVertex*, bool> Find(uint64_t key) {
+  std::pair<uint32_t*, bool> Find(uint64_t key) {
     if ((size_ + 1) * 2 > keys_.size()) Grow();
     size_t mask = keys_.size() - 1;
     for (size_t slot = Hash(key) & mask;; slot = (slot + 1) & mask) {
@@ -65,7 +101,7 @@ class CutTable {
   static size_t Hash(uint64_t key) { return size_t((key * 0x9E3779B97F4A7C15ull) >> 20); }
   void Grow() {
     std::vector<uint64_t> keys = std::move(keys_);
-    std::vector<CutVertex> values = std::move(values_);
+    std::vector<uint32_t> values = std::move(values_);
     keys_.assign(keys.size() * 2, kEmpty);
     values_.resize(keys_.size());
     size_t mask = keys_.size() - 1;
@@ -78,86 +114,116 @@ class CutTable {
     }
   }
   std::vector<uint64_t> keys_;
-  std::vector<CutVertex> values_;
+  std::vector<uint32_t> values_;
   size_t size_ = 0;
 };
 
+// Where the plane crosses a mesh edge: at t from `from` (the lexicographically smaller end) to `to`.
+struct CutPoint {
+  uint32_t from, to;
+  float t;
+};
+
 // Working arrays kept per thread between slices: a cut in a game frame should not pay for a
-// dozen allocations of buffers it throws away.
+// dozen allocations of buffers it throws away. Only the halves themselves are allocated, each
+// array once.
 struct Scratch {
   std::vector<float> distance;
   std::vector<uint8_t> code;
   std::vector<uint32_t> lowerIndex, upperIndex;
   std::vector<std::pair<uint32_t, uint32_t>> capEdges, lowerRuns, upperRuns;
   CutTable cuts;
-  // Outline chaining.
-  std::vector<uint32_t> ends, order, positionId, representative, loopVertices, loopStarts, loopIds, degree;
+  std::vector<CutPoint> cutPoints;
+  std::vector<glm::vec3> cutPositions;
+  // Outline chaining: position ids by hash, the edges leaving each id, the loops found.
+  std::vector<uint32_t> idSlots, cutIds, representative, outStart, outEdges, loopKeys, loopStarts, loopIds;
+  std::vector<uint32_t> balance, arriving, leaving, mergedInto;
   std::vector<std::pair<uint32_t, uint32_t>> edges;
   std::vector<uint8_t> used, visits;
   // Cap building: every outline point in loop order, the corners kept for the triangulator, and
-  // for each kept corner the next one (the points between lie on a straight run).
+  // for each kept corner the next one (the points between lie on a straight run); then the cap
+  // vertex of each point the triangles use, and the point of each cap vertex.
   std::vector<glm::dvec2> points;
-  std::vector<uint32_t> vertexOf, nextKept, loopOf, loopBegin, loopEnd, capLower, capUpper, capTriangles;
+  std::vector<uint32_t> keyOf, nextKept, loopOf, loopBegin, loopEnd, capVertex, capPoint, capTriangles;
   std::vector<std::vector<uint32_t>> pointLoops;
   PolygonTriangulator::Result triangulation;
+  // Index lists and vertex attributes of small halves, gathered before they are copied out.
+  std::vector<uint32_t> gatherIndices[2];
+  std::vector<glm::vec3> gather3[2];
+  std::vector<glm::vec2> gather2[2];
+  std::vector<glm::vec4> gather4[2];
+  std::vector<glm::vec3>& Gather(int side, glm::vec3) { return gather3[side]; }
+  std::vector<glm::vec2>& Gather(int side, glm::vec2) { return gather2[side]; }
+  std::vector<glm::vec4>& Gather(int side, glm::vec4) { return gather4[side]; }
 };
 thread_local Scratch tScratch;
 
 class Slicer {
  public:
-  Slicer(const Mesh& in, const glm::vec3& normal, float offset, const MeshSlicer::Options& options)
-      : in_(in),
-        n_(normal),
-        offset_(offset),
-        options_(options),
-        distance_(tScratch.distance),
-        code_(tScratch.code),
-        lowerIndex_(tScratch.lowerIndex),
-        upperIndex_(tScratch.upperIndex),
-        capEdges_(tScratch.capEdges),
-        cuts_(tScratch.cuts) {
-    capEdges_.clear();
+  Slicer(const Mesh& in, const glm::vec3& normal, float offset, const MeshSlicer::Options& options, Scratch& scratch)
+      : in_(in), n_(normal), offset_(offset), options_(options), s_(scratch) {
+    // 2D frame in the plane with u x v = n, so counter-clockwise in (u, v) faces along n.
+    glm::vec3 helper = std::abs(n_.x) < 0.6f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+    u_ = glm::normalize(helper - n_ * glm::dot(helper, n_));
+    v_ = glm::cross(n_, u_);
+    s_.capEdges.clear();
+    s_.cutPoints.clear();
+    s_.cutPositions.clear();
+    s_.capVertex.clear();
+    s_.capPoint.clear();
+    s_.capTriangles.clear();
   }
 
   // Returns false when the plane leaves every vertex on one side; sets error_ for bad input.
   bool Classify() {
     const size_t count = in_.positions.size();
-    distance_.resize(count);
-    float maxCoord = std::abs(offset_);
-    bool finite = true;
-    for (size_t i = 0; i < count; ++i) {
-      const glm::vec3& p = in_.positions[i];
-      float d = p.x * n_.x + p.y * n_.y + p.z * n_.z - offset_;
-      distance_[i] = d;
-      finite &= std::isfinite(d);
-      maxCoord = std::max(maxCoord, std::max(std::abs(p.x), std::max(std::abs(p.y), std::abs(p.z))));
+    // The largest coordinate and whether every one is finite, from the float bits in one pass the
+    // compiler vectorises: with the sign cleared, larger bits are larger magnitudes, and infinity
+    // and NaN are above every finite value.
+    static_assert(sizeof(glm::vec3) == 3 * sizeof(float));
+    const float* coordinates = count > 0 ? &in_.positions[0].x : nullptr;
+    int32_t maxBits = 0;
+    for (size_t i = 0; i < count * 3; ++i) {
+      maxBits = std::max(maxBits, int32_t(std::bit_cast<uint32_t>(coordinates[i]) & 0x7fffffffu));
     }
-    if (!finite) {
+    if (maxBits >= 0x7f800000) {
       error_ = true;
       return false;
     }
+    const float maxCoord = std::max(std::abs(offset_), std::bit_cast<float>(maxBits));
     // Points this close to the plane are on it: float noise in the distance must not make slivers.
     const float eps = 2e-6f * maxCoord + 1e-30f;
     maxCoord_ = maxCoord;
     eps_ = eps;
-    // Side codes, each side's vertex numbering, and the runs of consecutive vertices each side
-    // keeps (meshes store neighbours together, so a cut leaves few long runs to copy).
-    code_.resize(count);
-    lowerIndex_.resize(count);
-    upperIndex_.resize(count);
-    std::vector<std::pair<uint32_t, uint32_t>>& lowerRuns = tScratch.lowerRuns;
-    std::vector<std::pair<uint32_t, uint32_t>>& upperRuns = tScratch.upperRuns;
+    // Distances, side codes, each side's vertex numbering, and the runs of consecutive vertices
+    // each side keeps (meshes store neighbours together, so a cut leaves few long runs to copy).
+    s_.distance.resize(count);
+    s_.code.resize(count);
+    s_.lowerIndex.resize(count);
+    s_.upperIndex.resize(count);
+    // Plain pointers: the byte-sized code stores could alias the vectors' own pointers otherwise.
+    float* distance = s_.distance.data();
+    uint8_t* codes = s_.code.data();
+    uint32_t* lowerIndex = s_.lowerIndex.data();
+    uint32_t* upperIndex = s_.upperIndex.data();
+    const glm::vec3* positions = in_.positions.data();
+    std::vector<std::pair<uint32_t, uint32_t>>& lowerRuns = s_.lowerRuns;
+    std::vector<std::pair<uint32_t, uint32_t>>& upperRuns = s_.upperRuns;
     lowerRuns.clear();
     upperRuns.clear();
     uint32_t nextLower = 0, nextUpper = 0;
     bool inLower = false, inUpper = false;
+    const glm::vec3 n = n_;
+    const float offset = offset_;
     for (size_t i = 0; i < count; ++i) {
-      float d = distance_[i];
+      const glm::vec3& p = positions[i];
+      float d = p.x * n.x + p.y * n.y + p.z * n.z - offset;
+      distance[i] = d;
       uint8_t code = d > eps ? kAbove : (d < -eps ? kBelow : kOn);
-      code_[i] = code;
+      codes[i] = code;
       bool lower = code != kAbove, upper = code != kBelow;
-      lowerIndex_[i] = lower ? nextLower : kNone;
-      upperIndex_[i] = upper ? nextUpper : kNone;
+      lowerIndex[i] = lower ? nextLower : kNone;
+      upperIndex[i] = upper ? nextUpper : kNone;
       nextLower += lower;
       nextUpper += upper;
       if (lower != inLower) {
@@ -173,80 +239,101 @@ class Slicer {
     }
     if (inLower) lowerRuns.back().second = uint32_t(count);
     if (inUpper) upperRuns.back().second = uint32_t(count);
+    // Coordinates near the float limit can overflow the distance; only they need the check.
+    if (maxCoord > 1e30f) {
+      for (size_t i = 0; i < count; ++i) {
+        if (!std::isfinite(distance[i])) {
+          error_ = true;
+          return false;
+        }
+      }
+    }
     belowCount_ = count - nextUpper;
     aboveCount_ = count - nextLower;
     onCount_ = count - belowCount_ - aboveCount_;
+    lowerSide_ = uint32_t(belowCount_ + onCount_);
+    upperSide_ = uint32_t(aboveCount_ + onCount_);
     return belowCount_ > 0 && aboveCount_ > 0;
   }
 
-  void CopyVertices() {
-    Prepare(lower_, belowCount_ + onCount_, "_lower");
-    Prepare(upper_, aboveCount_ + onCount_, "_upper");
-    CopySide(in_, lower_, tScratch.lowerRuns);
-    CopySide(in_, upper_, tScratch.upperRuns);
-  }
-
-  // False if an index is out of range (the input is then refused).
-  bool SplitTriangles() {
+  // Fills the halves' index lists. Cut points are recorded, their vertices written later. False if
+  // an index is out of range (the input is then refused).
+  bool SplitTriangles(Mesh& lower, Mesh& upper) {
     const size_t submeshCount = in_.submeshes.size();
     const bool append = options_.capSubmesh < 0;
-    lower_.submeshes.resize(submeshCount + (append ? 1 : 0));
-    upper_.submeshes.resize(submeshCount + (append ? 1 : 0));
     capSubmesh_ = append ? int(submeshCount) : options_.capSubmesh;
     const size_t vertexCount = in_.positions.size();
-    const double lowerShare = double(belowCount_ + onCount_) / double(std::max<size_t>(vertexCount, 1));
-    cuts_.Reset(size_t(std::sqrt(double(in_.triangleCount()))) * 4 + 16);
-
+    // Vertex arrays are reserved before the index lists, with room for the cut points and the cap
+    // copies (a little more is taken later if an outline is longer). The order matters to the heap:
+    // with the index lists first, freeing a pair of big halves let the allocator hand the memory
+    // back to the system after every cut, and the next cut faulted all of it in again.
+    const size_t room = size_t(std::sqrt(double(in_.triangleCount()))) * 8 + 16;
+    smallHalves_ = lowerSide_ + room <= kSmallHalf && upperSide_ + room <= kSmallHalf;
+    for (auto [half, total] : {std::pair{&lower, lowerSide_ + room}, std::pair{&upper, upperSide_ + room}}) {
+      if (smallHalves_) break;  // their vertex arrays are made at their final length
+      half->positions.reserve(total);
+      if (!in_.normals.empty()) half->normals.reserve(total);
+      if (!in_.uvs.empty()) half->uvs.reserve(total);
+      if (!in_.colors.empty()) half->colors.reserve(total);
+    }
+    lower.submeshes.resize(submeshCount + (append ? 1 : 0));
+    upper.submeshes.resize(submeshCount + (append ? 1 : 0));
+    s_.cuts.Reset(size_t(std::sqrt(double(in_.triangleCount()))) * 4 + 16);
+    const double lowerShare = double(lowerSide_) / double(std::max<size_t>(vertexCount, 1));
+    const uint8_t* codes = s_.code.data();
+    const uint32_t* lowerIndex = s_.lowerIndex.data();
+    const uint32_t* upperIndex = s_.upperIndex.data();
     for (size_t s = 0; s < submeshCount; ++s) {
       const std::vector<uint32_t>& indices = in_.submeshes[s];
-      std::vector<uint32_t>& lo = lower_.submeshes[s];
-      std::vector<uint32_t>& up = upper_.submeshes[s];
-      lo.reserve(size_t(double(indices.size()) * lowerShare * 1.05) + 64);
-      up.reserve(size_t(double(indices.size()) * (1.0 - lowerShare) * 1.05 + double(onCount_) * 6) + 64);
+      IndexList lo, up;
+      lo.Open(lower.submeshes[s], size_t(double(indices.size()) * lowerShare * 1.05) + 64,
+              smallHalves_ ? &s_.gatherIndices[0] : nullptr);
+      up.Open(upper.submeshes[s], size_t(double(indices.size()) * (1.0 - lowerShare) * 1.05 + double(onCount_) * 6) + 64,
+              smallHalves_ ? &s_.gatherIndices[1] : nullptr);
       for (size_t k = 0; k + 2 < indices.size(); k += 3) {
         uint32_t i0 = indices[k], i1 = indices[k + 1], i2 = indices[k + 2];
-        if (i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount) return false;
+        if (std::max({i0, i1, i2}) >= vertexCount) return false;
         if (i0 == i1 || i1 == i2 || i0 == i2) continue;  // no area, nothing to draw or cut
-        uint8_t c0 = code_[i0], c1 = code_[i1], c2 = code_[i2];
+        uint8_t c0 = codes[i0], c1 = codes[i1], c2 = codes[i2];
         uint8_t sides = c0 | c1 | c2;
         if (sides == kBelow) {
-          Push3(lo, lowerIndex_[i0], lowerIndex_[i1], lowerIndex_[i2]);
+          lo.Put(lowerIndex[i0], lowerIndex[i1], lowerIndex[i2]);
           if (onCount_ > 0) RecordOnPlaneEdges(i0, i1, i2, c0, c1, c2);
         } else if (sides == kAbove) {
-          Push3(up, upperIndex_[i0], upperIndex_[i1], upperIndex_[i2]);
+          up.Put(upperIndex[i0], upperIndex[i1], upperIndex[i2]);
         } else if (sides == kBoth) {
           Split(i0, i1, i2, c0, c1, c2, lo, up);
         } else {
           // Lying in the plane: it bounds the half it faces away from.
-          const glm::vec3 &p0 = in_.positions[i0], &p1 = in_.positions[i1], &p2 = in_.positions[i2];
-          float facing = glm::dot(glm::cross(p1 - p0, p2 - p0), n_);
-          if (facing > 0.0f) {
-            Push3(lo, lowerIndex_[i0], lowerIndex_[i1], lowerIndex_[i2]);
+          int facing = Facing(i0, i1, i2);
+          if (facing > 0) {
+            lo.Put(lowerIndex[i0], lowerIndex[i1], lowerIndex[i2]);
             RecordOnPlaneEdges(i0, i1, i2, c0, c1, c2);
-          } else if (facing < 0.0f) {
-            Push3(up, upperIndex_[i0], upperIndex_[i1], upperIndex_[i2]);
+          } else if (facing < 0) {
+            up.Put(upperIndex[i0], upperIndex[i1], upperIndex[i2]);
           }
         }
       }
+      lo.Close();
+      up.Close();
     }
+    stats_.cutEdges = s_.cutPoints.size();
     return true;
   }
 
   void BuildCaps() {
     FindLoops();
-    Scratch& s = tScratch;
+    Scratch& s = s_;
     const size_t loopCount = s.loopStarts.size() - 1;
     stats_.loops = int(loopCount);
     if (!options_.cap || loopCount == 0) return;
 
-    glm::vec3 u, v;
-    PlaneFrame(u, v);
-    const glm::dvec3 origin(n_ * offset_), du(u), dv(v);
+    const glm::dvec3 origin(n_ * offset_), du(u_), dv(v_);
     // A position the outlines pass more than once (outlines touching in a point) stays a corner.
     s.visits.assign(s.representative.size(), 0);
     for (uint32_t id : s.loopIds) s.visits[id] = uint8_t(std::min(s.visits[id] + 1, 2));
     s.points.clear();
-    s.vertexOf.clear();
+    s.keyOf.clear();
     s.loopOf.clear();
     s.loopBegin.clear();
     s.loopEnd.clear();
@@ -254,11 +341,11 @@ class Slicer {
     for (size_t l = 0; l < loopCount; ++l) {
       s.loopBegin.push_back(uint32_t(s.points.size()));
       for (uint32_t k = s.loopStarts[l]; k < s.loopStarts[l + 1]; ++k) {
-        uint32_t vertex = s.loopVertices[k];
+        uint32_t key = s.loopKeys[k];
         // In double: points a float ulp apart must stay apart, or their edge drops out of the cap.
-        glm::dvec3 rel = glm::dvec3(lower_.positions[vertex]) - origin;
+        glm::dvec3 rel = glm::dvec3(KeyPosition(key)) - origin;
         s.points.push_back({glm::dot(rel, du), glm::dot(rel, dv)});
-        s.vertexOf.push_back(vertex);
+        s.keyOf.push_back(key);
         s.loopOf.push_back(uint32_t(l));
       }
       s.loopEnd.push_back(uint32_t(s.points.size()));
@@ -282,7 +369,10 @@ class Slicer {
       }
       PolygonTriangulator::Triangulate(s.points, s.pointLoops, s.triangulation);
       stats_.capRegions = tri.regions;
-      if (tri.triangles.empty()) return;
+      if (tri.triangles.empty()) {
+        s.capTriangles.clear();
+        return;
+      }
       RestoreRunPoints(tri.triangles);
     }
     stats_.capTriangles = s.capTriangles.size() / 3;
@@ -292,51 +382,90 @@ class Slicer {
       lo = glm::min(lo, s.points[p]);
       hi = glm::max(hi, s.points[p]);
     }
-    double uvScale = options_.capUvScale > 0.0f ? options_.capUvScale : 1.0 / std::max({hi.x - lo.x, hi.y - lo.y, 1e-12});
-    glm::dvec2 uvOrigin = options_.capUvScale > 0.0f ? glm::dvec2(0.0) : lo;
+    uvScale_ = options_.capUvScale > 0.0f ? options_.capUvScale : 1.0 / std::max({hi.x - lo.x, hi.y - lo.y, 1e-12});
+    uvOrigin_ = options_.capUvScale > 0.0f ? glm::dvec2(0.0) : lo;
+    // Cap vertices are copies with their own normal and planar UV, so the cut edge stays sharp:
+    // one per outline point the cap triangles use, numbered as they are first used.
+    s.capVertex.assign(outlinePoints, kNone);
+    for (uint32_t point : s.capTriangles) {
+      if (s.capVertex[point] != kNone) continue;
+      s.capVertex[point] = uint32_t(s.capPoint.size());
+      s.capPoint.push_back(point);
+    }
+  }
 
-    s.capLower.assign(s.points.size(), kNone);
-    s.capUpper.assign(s.points.size(), kNone);
-    std::vector<uint32_t>& lowerCap = lower_.submeshes[size_t(capSubmesh_)];
-    std::vector<uint32_t>& upperCap = upper_.submeshes[size_t(capSubmesh_)];
-    lowerCap.reserve(lowerCap.size() + s.capTriangles.size());
-    upperCap.reserve(upperCap.size() + s.capTriangles.size());
-    size_t capVertices = 0;
-    for (uint32_t point : s.capTriangles) capVertices += s.capLower[point] == kNone ? (s.capLower[point] = 0, 1) : 0;
-    std::fill(s.capLower.begin(), s.capLower.end(), kNone);
-    ReserveMore(lower_, capVertices);
-    ReserveMore(upper_, capVertices);
-    // Cap vertices are copies with their own normal and planar UV, so the cut edge stays sharp.
-    auto vertexFor = [&](uint32_t point) {
-      if (s.capLower[point] != kNone) return point;
-      uint32_t source = s.vertexOf[point];
-      s.capLower[point] = uint32_t(lower_.positions.size());
-      s.capUpper[point] = uint32_t(upper_.positions.size());
-      glm::vec3 position = lower_.positions[source];
-      lower_.positions.push_back(position);
-      upper_.positions.push_back(position);
-      if (!lower_.normals.empty()) {
-        lower_.normals.push_back(n_);
-        upper_.normals.push_back(-n_);
-      }
-      if (!lower_.uvs.empty()) {
-        glm::dvec2 uv = (s.points[point] - uvOrigin) * uvScale;
-        lower_.uvs.push_back(glm::vec2(uv));
-        // Seen from the other side the u axis flips; mirror it so the texture does not.
-        upper_.uvs.push_back(glm::vec2(options_.capUvScale > 0.0f ? -uv.x : 1.0 - uv.x, uv.y));
-      }
-      if (!lower_.colors.empty()) {
-        glm::vec4 color = lower_.colors[source];
-        lower_.colors.push_back(color);
-        upper_.colors.push_back(color);
-      }
-      return point;
-    };
+  // Writes every vertex of both halves: the kept input vertices run by run, the cut points, then
+  // the cap copies.
+  void WriteVertices(Mesh& lower, Mesh& upper) {
+    const Scratch& s = s_;
+    WriteAttribute(
+        in_.positions, lower.positions, upper.positions, [&](size_t k) { return s.cutPositions[k]; },
+        [&](size_t c) { return KeyPosition(s.keyOf[s.capPoint[c]]); },
+        [&](size_t c) { return KeyPosition(s.keyOf[s.capPoint[c]]); });
+    if (!in_.normals.empty()) {
+      WriteAttribute(
+          in_.normals, lower.normals, upper.normals,
+          [&](size_t k) {
+            const CutPoint& cut = s.cutPoints[k];
+            const glm::vec3 &na = in_.normals[cut.from], &nb = in_.normals[cut.to];
+            glm::vec3 normal = na + (nb - na) * cut.t;
+            float length = glm::length(normal);
+            return length > 1e-20f ? normal / length : na;
+          },
+          [&](size_t) { return n_; }, [&](size_t) { return -n_; });
+    }
+    if (!in_.uvs.empty()) {
+      auto capUv = [&](size_t c) { return (s.points[s.capPoint[c]] - uvOrigin_) * uvScale_; };
+      WriteAttribute(
+          in_.uvs, lower.uvs, upper.uvs,
+          [&](size_t k) {
+            const CutPoint& cut = s.cutPoints[k];
+            const glm::vec2 &ua = in_.uvs[cut.from], &ub = in_.uvs[cut.to];
+            return ua + (ub - ua) * cut.t;
+          },
+          [&](size_t c) { return glm::vec2(capUv(c)); },
+          [&](size_t c) {
+            // Seen from the other side the u axis flips; mirror it so the texture does not.
+            glm::dvec2 uv = capUv(c);
+            return glm::vec2(options_.capUvScale > 0.0f ? -uv.x : 1.0 - uv.x, uv.y);
+          });
+    }
+    if (!in_.colors.empty()) {
+      auto cutColor = [&](size_t k) {
+        const CutPoint& cut = s.cutPoints[k];
+        const glm::vec4 &ca = in_.colors[cut.from], &cb = in_.colors[cut.to];
+        return ca + (cb - ca) * cut.t;
+      };
+      auto capColor = [&](size_t c) {
+        uint32_t key = s.keyOf[s.capPoint[c]];
+        return key & kCutKey ? cutColor(key & ~kCutKey) : in_.colors[key];
+      };
+      WriteAttribute(in_.colors, lower.colors, upper.colors, cutColor, capColor, capColor);
+    }
+  }
+
+  // Adds the cap triangles to the cap submesh of both halves; the upper cap faces the other way.
+  void WriteCaps(Mesh& lower, Mesh& upper) const {
+    const Scratch& s = s_;
+    if (s.capTriangles.empty()) return;
+    std::vector<uint32_t>& lowerCap = lower.submeshes[size_t(capSubmesh_)];
+    std::vector<uint32_t>& upperCap = upper.submeshes[size_t(capSubmesh_)];
+    const size_t lowerStart = lowerCap.size(), upperStart = upperCap.size();
+    lowerCap.resize(lowerStart + s.capTriangles.size());
+    upperCap.resize(upperStart + s.capTriangles.size());
+    uint32_t* lo = lowerCap.data() + lowerStart;
+    uint32_t* up = upperCap.data() + upperStart;
+    const uint32_t lowerBase = lowerSide_ + uint32_t(s.cutPoints.size());
+    const uint32_t upperBase = upperSide_ + uint32_t(s.cutPoints.size());
     for (size_t k = 0; k < s.capTriangles.size(); k += 3) {
-      uint32_t a = vertexFor(s.capTriangles[k]), b = vertexFor(s.capTriangles[k + 1]),
-               c = vertexFor(s.capTriangles[k + 2]);
-      Push3(lowerCap, s.capLower[a], s.capLower[b], s.capLower[c]);
-      Push3(upperCap, s.capUpper[a], s.capUpper[c], s.capUpper[b]);
+      uint32_t a = s.capVertex[s.capTriangles[k]], b = s.capVertex[s.capTriangles[k + 1]],
+               c = s.capVertex[s.capTriangles[k + 2]];
+      lo[k] = lowerBase + a;
+      lo[k + 1] = lowerBase + b;
+      lo[k + 2] = lowerBase + c;
+      up[k] = upperBase + a;
+      up[k + 1] = upperBase + c;
+      up[k + 2] = upperBase + b;
     }
   }
 
@@ -344,7 +473,7 @@ class Slicer {
   // outline (cut points along a flat face, or across an earlier cap) add no area, only ear-clipping
   // time, so they are left out here and put back into the cap triangles afterwards.
   void KeepCorners(size_t l) {
-    Scratch& s = tScratch;
+    Scratch& s = s_;
     const uint32_t begin = s.loopBegin[l], end = s.loopEnd[l];
     std::vector<uint32_t>& kept = s.pointLoops[l];
     kept.clear();
@@ -401,7 +530,7 @@ class Slicer {
   // False if a fan would fold over (a run point off its line by more than the cap triangle is
   // high); the caller then triangulates the whole outline instead.
   bool RestoreRunPoints(const std::vector<uint32_t>& triangles) {
-    Scratch& s = tScratch;
+    Scratch& s = s_;
     bool folded = false;
     s.capTriangles.clear();
     s.capTriangles.reserve(triangles.size() + s.points.size() * 3);
@@ -447,98 +576,106 @@ class Slicer {
     return !folded;
   }
 
-  // 2D frame in the plane with u x v = n, so counter-clockwise in (u, v) faces along n.
-  void PlaneFrame(glm::vec3& u, glm::vec3& v) const {
-    glm::vec3 helper = std::abs(n_.x) < 0.6f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
-    u = glm::normalize(helper - n_ * glm::dot(helper, n_));
-    v = glm::cross(n_, u);
-  }
-
-  MeshPtr TakeLower() { return std::make_shared<Mesh>(std::move(lower_)); }
-  MeshPtr TakeUpper() { return std::make_shared<Mesh>(std::move(upper_)); }
   int CapSubmesh() const { return capSubmesh_; }
   const SlicedHull::Stats& Stats() const { return stats_; }
   bool Error() const { return error_; }
 
  private:
-  void Prepare(Mesh& half, size_t vertices, const char* suffix) {
-    half.name = in_.name + suffix;
-    size_t room = vertices + size_t(std::sqrt(double(in_.triangleCount()))) * 8 + 16;
-    half.positions.reserve(room);
-    if (!in_.normals.empty()) half.normals.reserve(room);
-    if (!in_.uvs.empty()) half.uvs.reserve(room);
-    if (!in_.colors.empty()) half.colors.reserve(room);
+  // Where an outline point lies: an input vertex on the plane or a cut point.
+  const glm::vec3& KeyPosition(uint32_t key) const {
+    return key & kCutKey ? s_.cutPositions[key & ~kCutKey] : in_.positions[key];
   }
 
-  static void ReserveMore(Mesh& half, size_t more) {
-    size_t needed = half.positions.size() + more;
-    if (half.positions.capacity() >= needed) return;
-    half.positions.reserve(needed);
-    if (!half.normals.empty()) half.normals.reserve(needed);
-    if (!half.uvs.empty()) half.uvs.reserve(needed);
-    if (!half.colors.empty()) half.colors.reserve(needed);
+  // +1 if a triangle lying in the plane faces along the normal (it bounds the lower half), -1 if
+  // against it, 0 if it has no area to face with.
+  int Facing(uint32_t i0, uint32_t i1, uint32_t i2) const {
+    const glm::vec3 &p0 = in_.positions[i0], &p1 = in_.positions[i1], &p2 = in_.positions[i2];
+    float facing = glm::dot(glm::cross(p1 - p0, p2 - p0), n_);
+    return facing > 0.0f ? 1 : (facing < 0.0f ? -1 : 0);
   }
 
-  // Appended run by run: no zero-filling resize and no per-vertex branch.
+  // One attribute of both halves: the kept input values, then one value per cut point and per cap
+  // vertex. Big halves are appended to run by run in the arrays reserved early (no zero-filling of
+  // what is copied anyway); small ones, whose runs are short and many, are gathered in scratch
+  // arrays and copied out once, each half's array allocated at its final length.
+  template <typename T, typename CutValue, typename CapLower, typename CapUpper>
+  void WriteAttribute(const std::vector<T>& from, std::vector<T>& lower, std::vector<T>& upper, CutValue cutValue,
+                      CapLower capLower, CapUpper capUpper) {
+    const size_t cuts = s_.cutPoints.size(), caps = s_.capPoint.size();
+    const size_t lowerTotal = lowerSide_ + cuts + caps, upperTotal = upperSide_ + cuts + caps;
+    T *lo, *up;
+    if (smallHalves_) {
+      lo = Gather<T>(0, lowerTotal);
+      up = Gather<T>(1, upperTotal);
+      CopyRuns(from.data(), lo, s_.lowerRuns);
+      CopyRuns(from.data(), up, s_.upperRuns);
+    } else {
+      AppendRuns(from, lower, s_.lowerRuns, lowerTotal);
+      AppendRuns(from, upper, s_.upperRuns, upperTotal);
+      lo = lower.data();
+      up = upper.data();
+    }
+    for (size_t k = 0; k < cuts; ++k) {
+      const T value = cutValue(k);
+      lo[lowerSide_ + k] = value;
+      up[upperSide_ + k] = value;
+    }
+    for (size_t c = 0; c < caps; ++c) {
+      lo[lowerSide_ + cuts + c] = capLower(c);
+      up[upperSide_ + cuts + c] = capUpper(c);
+    }
+    if (smallHalves_) {
+      lower.assign(lo, lo + lowerTotal);
+      upper.assign(up, up + upperTotal);
+    }
+  }
   template <typename T>
-  static void CopyRuns(const std::vector<T>& from, std::vector<T>& to,
-                       const std::vector<std::pair<uint32_t, uint32_t>>& runs) {
-    for (const auto& [begin, end] : runs) to.insert(to.end(), from.begin() + begin, from.begin() + end);
+  T* Gather(int side, size_t total) {
+    std::vector<T>& buffer = s_.Gather(side, T{});
+    if (buffer.size() < total) buffer.resize(total);  // grows only, so it is not cleared every time
+    return buffer.data();
   }
-  static void CopySide(const Mesh& in, Mesh& half, const std::vector<std::pair<uint32_t, uint32_t>>& runs) {
-    CopyRuns(in.positions, half.positions, runs);
-    if (!in.normals.empty()) CopyRuns(in.normals, half.normals, runs);
-    if (!in.uvs.empty()) CopyRuns(in.uvs, half.uvs, runs);
-    if (!in.colors.empty()) CopyRuns(in.colors, half.colors, runs);
+  template <typename T>
+  static void CopyRuns(const T* from, T* to, const std::vector<std::pair<uint32_t, uint32_t>>& runs) {
+    for (const auto& [begin, end] : runs) to = std::copy(from + begin, from + end, to);
+  }
+  template <typename T>
+  static void AppendRuns(const std::vector<T>& from, std::vector<T>& to,
+                         const std::vector<std::pair<uint32_t, uint32_t>>& runs, size_t total) {
+    to.reserve(total);
+    for (const auto& [begin, end] : runs) to.insert(to.end(), from.begin() + begin, from.begin() + end);
+    to.resize(total);
   }
 
-  // The vertex of each half where the plane crosses edge (a, b); made once per edge.
-  CutVertex Cut(uint32_t a, uint32_t b) {
+  // The number of the cut point where the plane crosses edge (a, b); made once per edge.
+  uint32_t Cut(uint32_t a, uint32_t b) {
     if (a > b) std::swap(a, b);
-    auto [slot, inserted] = cuts_.Find(EdgeKey(a, b));
+    auto [slot, inserted] = s_.cuts.Find(EdgeKey(a, b));
     if (!inserted) return *slot;
     // Interpolate from the lexicographically smaller end, so the copies of an edge that split
     // vertices give (hard edges, seams) get bit-identical cut points.
     const glm::vec3 &pa = in_.positions[a], &pb = in_.positions[b];
     if (pb.x < pa.x || (pb.x == pa.x && (pb.y < pa.y || (pb.y == pa.y && pb.z < pa.z)))) std::swap(a, b);
-    ++stats_.cutEdges;
-    float da = distance_[a], db = distance_[b];
+    float da = s_.distance[a], db = s_.distance[b];
     float t = da / (da - db);
-    CutVertex cut{uint32_t(lower_.positions.size()), uint32_t(upper_.positions.size())};
-    glm::vec3 position = in_.positions[a] + (in_.positions[b] - in_.positions[a]) * t;
-    lower_.positions.push_back(position);
-    upper_.positions.push_back(position);
-    if (!in_.normals.empty()) {
-      glm::vec3 normal = in_.normals[a] + (in_.normals[b] - in_.normals[a]) * t;
-      float length = glm::length(normal);
-      normal = length > 1e-20f ? normal / length : in_.normals[a];
-      lower_.normals.push_back(normal);
-      upper_.normals.push_back(normal);
-    }
-    if (!in_.uvs.empty()) {
-      glm::vec2 uv = in_.uvs[a] + (in_.uvs[b] - in_.uvs[a]) * t;
-      lower_.uvs.push_back(uv);
-      upper_.uvs.push_back(uv);
-    }
-    if (!in_.colors.empty()) {
-      glm::vec4 color = in_.colors[a] + (in_.colors[b] - in_.colors[a]) * t;
-      lower_.colors.push_back(color);
-      upper_.colors.push_back(color);
-    }
+    const uint32_t cut = uint32_t(s_.cutPoints.size());
+    s_.cutPoints.push_back({a, b, t});
+    s_.cutPositions.push_back(in_.positions[a] + (in_.positions[b] - in_.positions[a]) * t);
     *slot = cut;
     return cut;
   }
 
   // Lower-half edges that lie in the plane, stored reversed: the cap runs the other way round.
   void RecordOnPlaneEdges(uint32_t i0, uint32_t i1, uint32_t i2, uint8_t c0, uint8_t c1, uint8_t c2) {
-    if (c0 == kOn && c1 == kOn) capEdges_.push_back({lowerIndex_[i1], lowerIndex_[i0]});
-    if (c1 == kOn && c2 == kOn) capEdges_.push_back({lowerIndex_[i2], lowerIndex_[i1]});
-    if (c2 == kOn && c0 == kOn) capEdges_.push_back({lowerIndex_[i0], lowerIndex_[i2]});
+    if (c0 == kOn && c1 == kOn) s_.capEdges.push_back({i1, i0});
+    if (c1 == kOn && c2 == kOn) s_.capEdges.push_back({i2, i1});
+    if (c2 == kOn && c0 == kOn) s_.capEdges.push_back({i0, i2});
     onPlaneEdges_ = true;
   }
 
-  void Split(uint32_t i0, uint32_t i1, uint32_t i2, uint8_t c0, uint8_t c1, uint8_t c2, std::vector<uint32_t>& lo,
-             std::vector<uint32_t>& up) {
+  void Split(uint32_t i0, uint32_t i1, uint32_t i2, uint8_t c0, uint8_t c1, uint8_t c2, IndexList& lo, IndexList& up) {
+    const uint32_t* lowerIndex = s_.lowerIndex.data();
+    const uint32_t* upperIndex = s_.upperIndex.data();
     // Rotate (keeping the winding) so that vertex a is the odd one out: the one on the plane, or
     // the one alone on its side.
     uint32_t a = i0, b = i1, c = i2;
@@ -557,89 +694,109 @@ class Slicer {
     }
     if (hasOn) {
       // a on the plane, b and c on opposite sides: one cut on b-c.
-      CutVertex k = Cut(b, c);
+      const uint32_t k = Cut(b, c);
+      const uint32_t kl = lowerSide_ + k, ku = upperSide_ + k;
       if (cb == kBelow) {
-        Push3(lo, lowerIndex_[a], lowerIndex_[b], k.lower);
-        Push3(up, upperIndex_[a], k.upper, upperIndex_[c]);
-        capEdges_.push_back({lowerIndex_[a], k.lower});
+        lo.Put(lowerIndex[a], lowerIndex[b], kl);
+        up.Put(upperIndex[a], ku, upperIndex[c]);
+        s_.capEdges.push_back({a, k | kCutKey});
       } else {
-        Push3(up, upperIndex_[a], upperIndex_[b], k.upper);
-        Push3(lo, lowerIndex_[a], k.lower, lowerIndex_[c]);
-        capEdges_.push_back({k.lower, lowerIndex_[a]});
+        up.Put(upperIndex[a], upperIndex[b], ku);
+        lo.Put(lowerIndex[a], kl, lowerIndex[c]);
+        s_.capEdges.push_back({k | kCutKey, a});
       }
       return;
     }
     // a alone: cuts x on a-b and y on a-c; triangle (a, x, y) on a's side, quad (x, b, c, y) on the other.
-    CutVertex x = Cut(a, b), y = Cut(a, c);
-    bool aBelow = ca == kBelow;
-    std::vector<uint32_t>& single = aBelow ? lo : up;
-    std::vector<uint32_t>& quad = aBelow ? up : lo;
-    const std::vector<uint32_t>& singleIndex = aBelow ? lowerIndex_ : upperIndex_;
-    const std::vector<uint32_t>& quadIndex = aBelow ? upperIndex_ : lowerIndex_;
-    uint32_t xs = aBelow ? x.lower : x.upper, ys = aBelow ? y.lower : y.upper;
-    uint32_t xq = aBelow ? x.upper : x.lower, yq = aBelow ? y.upper : y.lower;
-    Push3(single, singleIndex[a], xs, ys);
+    const uint32_t x = Cut(a, b), y = Cut(a, c);
+    const bool aBelow = ca == kBelow;
+    IndexList& single = aBelow ? lo : up;
+    IndexList& quad = aBelow ? up : lo;
+    const uint32_t* singleIndex = aBelow ? lowerIndex : upperIndex;
+    const uint32_t* quadIndex = aBelow ? upperIndex : lowerIndex;
+    const uint32_t singleBase = aBelow ? lowerSide_ : upperSide_, quadBase = aBelow ? upperSide_ : lowerSide_;
+    const uint32_t xq = quadBase + x, yq = quadBase + y;
+    single.Put(singleIndex[a], singleBase + x, singleBase + y);
     // Split the quad along its shorter diagonal.
     const glm::vec3 &pb = in_.positions[b], &pc = in_.positions[c];
-    const Mesh& quadMesh = aBelow ? upper_ : lower_;
-    glm::vec3 px = quadMesh.positions[xq], py = quadMesh.positions[yq];
+    const glm::vec3 &px = s_.cutPositions[x], &py = s_.cutPositions[y];
     glm::vec3 dxc = pc - px, dby = py - pb;
     if (glm::dot(dxc, dxc) <= glm::dot(dby, dby)) {
-      quad.insert(quad.end(), {xq, quadIndex[b], quadIndex[c], xq, quadIndex[c], yq});
+      quad.Put(xq, quadIndex[b], quadIndex[c]);
+      quad.Put(xq, quadIndex[c], yq);
     } else {
-      quad.insert(quad.end(), {xq, quadIndex[b], yq, quadIndex[b], quadIndex[c], yq});
+      quad.Put(xq, quadIndex[b], yq);
+      quad.Put(quadIndex[b], quadIndex[c], yq);
     }
-    if (aBelow) capEdges_.push_back({y.lower, x.lower});
-    else capEdges_.push_back({x.lower, y.lower});
+    if (aBelow) s_.capEdges.push_back({y | kCutKey, x | kCutKey});
+    else s_.capEdges.push_back({x | kCutKey, y | kCutKey});
   }
 
-  // Chains the cap edges into closed loops of lower-half vertices, in cap winding, left in the
-  // scratch's loopVertices (with loopIds, their position ids) split at loopStarts. Ends are joined
-  // by position: faces with split vertices (hard edges, UV seams) still make one outline.
+  // Chains the cap edges into closed loops of outline keys, in cap winding, left in the scratch's
+  // loopKeys (with loopIds, their position ids) split at loopStarts. Ends are joined by position:
+  // faces with split vertices (hard edges, UV seams) still make one outline.
   void FindLoops() {
-    Scratch& s = tScratch;
-    s.loopVertices.clear();
+    Scratch& s = s_;
+    s.loopKeys.clear();
     s.loopIds.clear();
     s.loopStarts.clear();
-    // Distinct endpoint vertices, then one id per distinct position.
-    std::vector<uint32_t>& ends = s.ends;
-    ends.clear();
-    for (const auto& [from, to] : capEdges_) {
-      ends.push_back(from);
-      ends.push_back(to);
-    }
-    std::sort(ends.begin(), ends.end());
-    ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
-    std::vector<uint32_t>& order = s.order;
-    order.resize(ends.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = uint32_t(i);
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-      return PositionLess(lower_.positions[ends[a]], lower_.positions[ends[b]]);
-    });
-    std::vector<uint32_t>& positionId = s.positionId;
-    std::vector<uint32_t>& representative = s.representative;
-    positionId.resize(ends.size());
+    // One id per distinct position, numbered as first seen. Short outlines (most cuts of small
+    // meshes) compare against the ids so far; longer ones hash the position, keeping a cut point's
+    // id so its second edge need not hash again.
+    std::vector<uint32_t>& representative = s.representative;  // id -> first key seen there
     representative.clear();
-    for (size_t k = 0; k < order.size(); ++k) {
-      if (k == 0 || lower_.positions[ends[order[k]]] != lower_.positions[ends[order[k - 1]]]) {
-        representative.push_back(ends[order[k]]);
-      }
-      positionId[order[k]] = uint32_t(representative.size() - 1);
+    const bool small = s.capEdges.size() <= kShortOutline;
+    size_t mask = 0;
+    if (!small) {
+      size_t capacity = 16;
+      while (capacity < s.capEdges.size() * 4) capacity *= 2;
+      s.idSlots.assign(capacity, kNone);
+      s.cutIds.assign(s.cutPoints.size(), kNone);
+      mask = capacity - 1;
     }
-    auto idOf = [&](uint32_t vertex) {
-      return positionId[size_t(std::lower_bound(ends.begin(), ends.end(), vertex) - ends.begin())];
+    uint32_t* slots = s.idSlots.data();
+    uint32_t* cutIds = s.cutIds.data();
+    auto idOf = [&](uint32_t key) {
+      const glm::vec3& p = KeyPosition(key);
+      if (small) {
+        for (uint32_t id = 0; id < representative.size(); ++id) {
+          if (KeyPosition(representative[id]) == p) return id;
+        }
+        representative.push_back(key);
+        return uint32_t(representative.size() - 1);
+      }
+      uint32_t* cached = key & kCutKey ? &cutIds[key & ~kCutKey] : nullptr;
+      if (cached && *cached != kNone) return *cached;
+      // Adding zero turns -0 into +0: positions that compare equal must hash alike.
+      uint32_t h = std::bit_cast<uint32_t>(p.x + 0.0f) * 0x9E3779B1u ^ std::bit_cast<uint32_t>(p.y + 0.0f) * 0x85EBCA77u ^
+                   std::bit_cast<uint32_t>(p.z + 0.0f) * 0xC2B2AE3Du;
+      h ^= h >> 15;
+      uint32_t id = kNone;
+      for (size_t slot = h & mask;; slot = (slot + 1) & mask) {
+        if (slots[slot] == kNone) {
+          id = slots[slot] = uint32_t(representative.size());
+          representative.push_back(key);
+          break;
+        }
+        if (KeyPosition(representative[slots[slot]]) == p) {
+          id = slots[slot];
+          break;
+        }
+      }
+      if (cached) *cached = id;
+      return id;
     };
     std::vector<std::pair<uint32_t, uint32_t>>& edges = s.edges;
     edges.clear();
-    for (const auto& [from, to] : capEdges_) {
+    for (const auto& [from, to] : s.capEdges) {
       uint32_t a = idOf(from), b = idOf(to);
       if (a != b) edges.push_back({a, b});
     }
     JoinNearlyCoincidentEnds();
-    std::sort(edges.begin(), edges.end());
     std::vector<uint8_t>& used = s.used;
     if (onPlaneEdges_) {
       // An edge in the plane between two lower triangles is inside the half, not on its outline.
+      std::sort(edges.begin(), edges.end());
       used.assign(edges.size(), 0);
       for (size_t i = 0; i < edges.size(); ++i) {
         used[i] = std::binary_search(edges.begin(), edges.end(), std::pair{edges[i].second, edges[i].first});
@@ -650,22 +807,33 @@ class Slicer {
       }
       edges.resize(kept);
     }
+    // The edges leaving each id, in edge order, for the walk: all edges stand in for them on a
+    // short outline (the walk skips those leaving elsewhere), a table of blocks on a long one.
+    const uint32_t edgeCount = uint32_t(edges.size());
+    std::vector<uint32_t>& outStart = s.outStart;
+    std::vector<uint32_t>& outEdges = s.outEdges;
+    if (!small) {
+      outStart.assign(representative.size() + 1, 0);
+      for (const auto& edge : edges) ++outStart[edge.first];
+      for (size_t id = 1; id < outStart.size(); ++id) outStart[id] += outStart[id - 1];  // block ends
+      outEdges.resize(edges.size());
+      for (size_t e = edges.size(); e-- > 0;) outEdges[--outStart[edges[e].first]] = uint32_t(e);  // block starts
+    }
     used.assign(edges.size(), 0);
-    glm::vec3 frameU, frameV;
-    PlaneFrame(frameU, frameV);
     auto flat = [&](uint32_t id) {
-      glm::vec3 p = lower_.positions[representative[id]];
-      return glm::dvec2(glm::dot(p, frameU), glm::dot(p, frameV));
+      glm::vec3 p = KeyPosition(representative[id]);
+      return glm::dvec2(glm::dot(p, u_), glm::dot(p, v_));
     };
     // Where outlines touch in one point, leave along the edge that turns most clockwise from the
     // way we came: that follows the region on the left and keeps touching outlines apart.
     auto take = [&](uint32_t from, uint32_t cameFrom) -> int {
-      auto first = std::lower_bound(edges.begin(), edges.end(), std::pair<uint32_t, uint32_t>{from, 0u});
-      auto last = first;
+      const uint32_t first = small ? 0 : outStart[from], last = small ? edgeCount : outStart[from + 1];
+      auto edgeAt = [&](uint32_t k) { return small ? k : outEdges[k]; };
       int only = -1, candidates = 0;
-      for (; last != edges.end() && last->first == from; ++last) {
-        if (!used[size_t(last - edges.begin())]) {
-          only = int(last - edges.begin());
+      for (uint32_t k = first; k < last; ++k) {
+        const uint32_t index = edgeAt(k);
+        if (!used[index] && edges[index].first == from) {
+          only = int(index);
           ++candidates;
         }
       }
@@ -676,10 +844,10 @@ class Slicer {
       int best = -1;
       double bestAngle = 0.0;
       glm::dvec2 here = flat(from), back = flat(cameFrom) - here;
-      for (auto it = first; it != last; ++it) {
-        size_t index = size_t(it - edges.begin());
-        if (used[index]) continue;
-        glm::dvec2 out = flat(it->second) - here;
+      for (uint32_t k = first; k < last; ++k) {
+        const uint32_t index = edgeAt(k);
+        if (used[index] || edges[index].first != from) continue;
+        glm::dvec2 out = flat(edges[index].second) - here;
         // Clockwise angle from `back` to `out`, in (0, 2 pi].
         double angle = std::atan2(back.x * out.y - back.y * out.x, back.x * out.x + back.y * out.y);
         angle = angle <= 0.0 ? -angle : 2.0 * 3.14159265358979 - angle;
@@ -717,74 +885,74 @@ class Slicer {
       }
     }
     s.loopStarts.push_back(uint32_t(loop.size()));
-    s.loopVertices.resize(loop.size());
-    for (size_t k = 0; k < loop.size(); ++k) s.loopVertices[k] = representative[loop[k]];
+    s.loopKeys.resize(loop.size());
+    for (size_t k = 0; k < loop.size(); ++k) s.loopKeys[k] = representative[loop[k]];
   }
 
   // Meshes whose seams are not bit-identical (a ring closed with cos(2 pi) != 1) leave outline
   // ends a rounding error apart, and the outline would not close. An end that only arrives is
   // joined to the nearest end that only leaves, if that is within the on-plane tolerance.
   void JoinNearlyCoincidentEnds() {
-    Scratch& s = tScratch;
-    std::vector<uint32_t>& balance = s.degree;  // (leaving - arriving) per position id, offset by the edge count
+    Scratch& s = s_;
+    std::vector<uint32_t>& balance = s.balance;  // (leaving - arriving) per position id, offset by the edge count
     const uint32_t zero = uint32_t(s.edges.size());
     balance.assign(s.representative.size(), zero);
     for (const auto& [from, to] : s.edges) {
       ++balance[from];
       --balance[to];
     }
-    std::vector<uint32_t>& arriving = s.order;  // free again once the ids are made
-    std::vector<uint32_t> leaving;
+    std::vector<uint32_t>& arriving = s.arriving;
+    std::vector<uint32_t>& leaving = s.leaving;
     arriving.clear();
+    leaving.clear();
     for (uint32_t id = 0; id < balance.size(); ++id) {
       if (balance[id] < zero) arriving.push_back(id);
       else if (balance[id] > zero) leaving.push_back(id);
     }
     if (arriving.empty() || leaving.empty() || arriving.size() * leaving.size() > 65536) return;
     const float tolerance = eps_ * 2.0f;
-    s.positionId.assign(s.representative.size(), kNone);  // reused: id -> id it is merged into
+    std::vector<uint32_t>& mergedInto = s.mergedInto;
+    mergedInto.assign(s.representative.size(), kNone);
     size_t joined = 0;
     for (uint32_t a : arriving) {
-      const glm::vec3& pa = lower_.positions[s.representative[a]];
+      const glm::vec3& pa = KeyPosition(s.representative[a]);
       int best = -1;
       float bestDistance = tolerance;
       for (size_t i = 0; i < leaving.size(); ++i) {
         if (leaving[i] == kNone) continue;
-        float distance = glm::length(lower_.positions[s.representative[leaving[i]]] - pa);
+        float distance = glm::length(KeyPosition(s.representative[leaving[i]]) - pa);
         if (distance <= bestDistance) {
           best = int(i);
           bestDistance = distance;
         }
       }
       if (best < 0) continue;
-      s.positionId[leaving[size_t(best)]] = a;
+      mergedInto[leaving[size_t(best)]] = a;
       leaving[size_t(best)] = kNone;
       ++joined;
     }
     if (joined == 0) return;
     size_t kept = 0;
     for (auto [from, to] : s.edges) {
-      if (s.positionId[from] != kNone) from = s.positionId[from];
-      if (s.positionId[to] != kNone) to = s.positionId[to];
+      if (mergedInto[from] != kNone) from = mergedInto[from];
+      if (mergedInto[to] != kNone) to = mergedInto[to];
       if (from != to) s.edges[kept++] = {from, to};
     }
     s.edges.resize(kept);
   }
 
   const Mesh& in_;
-  glm::vec3 n_;
+  glm::vec3 n_, u_, v_;
   float offset_;
   MeshSlicer::Options options_;
-  std::vector<float>& distance_;
-  std::vector<uint8_t>& code_;
-  std::vector<uint32_t>& lowerIndex_;
-  std::vector<uint32_t>& upperIndex_;
-  std::vector<std::pair<uint32_t, uint32_t>>& capEdges_;
-  CutTable& cuts_;
+  Scratch& s_;
   size_t belowCount_ = 0, aboveCount_ = 0, onCount_ = 0;
+  uint32_t lowerSide_ = 0, upperSide_ = 0;  // input vertices each half keeps; its cut points follow
   float maxCoord_ = 0.0f, eps_ = 0.0f;
-  Mesh lower_, upper_;
+  double uvScale_ = 1.0;
+  glm::dvec2 uvOrigin_{0.0};
   bool onPlaneEdges_ = false;
+  bool smallHalves_ = false;
   int capSubmesh_ = 0;
   bool error_ = false;
   SlicedHull::Stats stats_;
@@ -818,6 +986,10 @@ std::optional<SlicedHull> MeshSlicer::Slice(const Mesh& mesh, const glm::vec3& p
   for (const auto& submesh : mesh.submeshes) {
     if (submesh.size() % 3 != 0) return refuse();
   }
+  if (n >= kCutKey) {
+    core::Log::Warning("MeshSlicer: slice: '" + mesh.name + "' refused: " + std::to_string(n) + " vertices is too many");
+    return std::nullopt;
+  }
   Options checked = options;
   if (checked.capSubmesh >= int(mesh.submeshes.size())) {
     core::Log::Warning("MeshSlicer: slice: cap submesh " + std::to_string(options.capSubmesh) + " but '" + mesh.name +
@@ -825,15 +997,20 @@ std::optional<SlicedHull> MeshSlicer::Slice(const Mesh& mesh, const glm::vec3& p
     checked.capSubmesh = -1;
   }
   glm::vec3 normal = planeNormal / length;
-  Slicer slicer(mesh, normal, glm::dot(planePoint, normal), checked);
+  Slicer slicer(mesh, normal, glm::dot(planePoint, normal), checked, tScratch);
   if (!slicer.Classify()) {
     if (slicer.Error()) return refuse();
     return std::nullopt;  // the plane misses the mesh: not an error, callers try another plane
   }
-  slicer.CopyVertices();
-  if (!slicer.SplitTriangles()) return refuse();
+  Mesh lower, upper;
+  if (!slicer.SplitTriangles(lower, upper)) return refuse();
   slicer.BuildCaps();
-  return SlicedHull(slicer.TakeLower(), slicer.TakeUpper(), planePoint, normal, slicer.CapSubmesh(), slicer.Stats());
+  slicer.WriteVertices(lower, upper);
+  slicer.WriteCaps(lower, upper);
+  lower.name = mesh.name + "_lower";
+  upper.name = mesh.name + "_upper";
+  return SlicedHull(std::make_shared<Mesh>(std::move(lower)), std::make_shared<Mesh>(std::move(upper)), planePoint,
+                    normal, slicer.CapSubmesh(), slicer.Stats());
 }
 
 }  // namespace engine::mesh

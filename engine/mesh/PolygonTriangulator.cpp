@@ -43,6 +43,28 @@ bool InPolygon(const std::vector<P>& points, const std::vector<uint32_t>& loop, 
   return inside;
 }
 
+// A single loop that is convex at every corner and winds once around (a cut through a box, most
+// cuts of a convex body) is fanned from its last point, which is what ear clipping gives it, without
+// building the ring. False, with nothing written, for any other loop.
+bool FanConvex(const std::vector<P>& points, const std::vector<uint32_t>& loop, double flat, std::vector<uint32_t>& out) {
+  const size_t n = loop.size();
+  if (n < 3) return false;
+  double area = 0.0;
+  int upturns = 0;  // edge directions passing +x counter-clockwise: once for a simple convex loop
+  for (size_t i = 0; i < n; ++i) {
+    const P& prev = points[loop[i == 0 ? n - 1 : i - 1]];
+    const P& here = points[loop[i]];
+    const P& next = points[loop[i + 1 == n ? 0 : i + 1]];
+    if (!IsConvex(prev, here, next)) return false;
+    upturns += here.y < prev.y && next.y >= here.y;
+    area += Cross(here, next);
+  }
+  if (upturns != 1 || area * 0.5 <= flat) return false;
+  const uint32_t apex = loop[n - 1];
+  for (size_t i = 0; i + 2 < n; ++i) out.insert(out.end(), {apex, loop[i], loop[i + 1]});
+  return true;
+}
+
 struct Node {
   uint32_t point;
   int prev, next;
@@ -317,6 +339,10 @@ void PolygonTriangulator::Triangulate(const std::vector<glm::dvec2>& points,
   double extent = 0.0;
   for (const P& p : points) extent = std::max({extent, std::abs(p.x), std::abs(p.y)});
   const double flat = 1e-14 * std::max(extent * extent, 1e-300);
+  if (loops.size() == 1 && FanConvex(points, loops[0], flat, result.triangles)) {
+    result.regions = 1;
+    return;
+  }
 
   std::vector<double>& areas = work.areas;
   std::vector<size_t>& outers = work.outers;
