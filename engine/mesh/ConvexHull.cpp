@@ -36,9 +36,12 @@ class BoxedCloud {
     const glm::vec3 scale = float(side) / glm::max(hi - lo, glm::vec3(1e-30f));
     const float top = float(side - 1);
     // A key per point that lists cells block by block; counted, then points dealt out by key.
+    // Points are counted and dealt in four interleaved lanes, each with its own tally per cell:
+    // neighbouring points mostly fall in the same cell, and one tally would make every point wait
+    // for the last one's increment.
     keys_.resize(count);
     const size_t keyCount = size_t(blocks) * size_t(blocks) * size_t(blocks) * size_t(blockCells);
-    fill_.assign(keyCount + 1, 0);
+    for (auto& lane : fill_) lane.assign(keyCount, 0);
     // Each axis' share of the key by cell coordinate: a table, not a division per point.
     for (int axis = 0; axis < 3; ++axis) {
       const uint32_t blockStride = uint32_t(blockCells) * (axis == 0 ? 1u : axis == 1 ? uint32_t(blocks) : uint32_t(blocks * blocks));
@@ -52,7 +55,7 @@ class BoxedCloud {
       // Non-negative by construction, so truncation is the floor.
       const uint32_t key = keyX[int(std::min(p.x, top))] + keyY[int(std::min(p.y, top))] + keyZ[int(std::min(p.z, top))];
       keys_[i] = key;
-      ++fill_[key + 1];
+      ++fill_[i & 3][key];
     }
     // Cells in key order, each padded to whole groups of four points so that scans vectorise.
     leaf_.Clear();
@@ -62,7 +65,7 @@ class BoxedCloud {
     leafCount_.clear();
     uint32_t slots = 0, lastBlock = ~0u;
     for (size_t k = 0; k < keyCount; ++k) {
-      const uint32_t inCell = fill_[k + 1];
+      const uint32_t inCell = fill_[0][k] + fill_[1][k] + fill_[2][k] + fill_[3][k];
       if (inCell == 0) continue;
       const uint32_t b = uint32_t(k / size_t(blockCells));
       if (b != lastBlock) {
@@ -71,7 +74,13 @@ class BoxedCloud {
       }
       leafBegin_.push_back(slots);
       leafCount_.push_back(inCell);
-      fill_[k + 1] = slots;  // where the cell's next point goes
+      // Where each lane's next point of the cell goes.
+      uint32_t at = slots;
+      for (auto& lane : fill_) {
+        const uint32_t inLane = lane[k];
+        lane[k] = at;
+        at += inLane;
+      }
       slots += (inCell + 3) / 4 * 4;
       leaf_.Add();
     }
@@ -82,7 +91,7 @@ class BoxedCloud {
     z_.resize(slots);
     index_.resize(slots);
     for (uint32_t i = 0; i < count; ++i) {
-      const uint32_t at = fill_[keys_[i] + 1]++;
+      const uint32_t at = fill_[i & 3][keys_[i]]++;
       x_[at] = points[i].x;
       y_[at] = points[i].y;
       z_[at] = points[i].z;
@@ -207,17 +216,16 @@ class BoxedCloud {
     const float m[4] = {most[0], most[1], most[2], most[3]};
     const float top = std::max(std::max(m[0], m[1]), std::max(m[2], m[3]));
     if (top < best) return;
-    // Where it is: the first match in the cell has its lowest input index, as a plain scan would pick.
+    // Where it is: the lowest input index among the matches, as a plain scan would pick.
+    if (top > best) index = ~0u;
+    best = top;
     for (uint32_t i = begin; i < end; ++i) {
-      if (Value(i, d) != top) continue;
-      if (top > best || index_[i] < index) index = index_[i];
-      best = top;
-      return;
+      if (Value(i, d) == top) index = std::min(index, index_[i]);
     }
   }
 
   std::vector<float> x_, y_, z_;
-  std::vector<uint32_t> index_, keys_, fill_, leafBegin_, leafCount_, groupFirst_, axisKey_[3];
+  std::vector<uint32_t> index_, keys_, fill_[4], leafBegin_, leafCount_, groupFirst_, axisKey_[3];
   Boxes leaf_, group_;
 };
 
@@ -228,6 +236,12 @@ namespace {
 using detail::BoxedCloud;
 
 constexpr uint32_t kNoPlane = 0xffffffffu;
+// Clouds of at least twice this many points start from a sample of about this many, unless that
+// would skip more than kMaxStride points at a time; a start that leaves the hull to grow by more
+// than kSampledGrowth is dropped for the exact extremes.
+constexpr size_t kSampledPoints = 512;
+constexpr uint32_t kMaxStride = 16;
+constexpr float kSampledGrowth = 1.25f;
 
 // The planes of the last hull computed on this thread, by the planes they share an edge with.
 struct Adjacency {
@@ -236,6 +250,15 @@ struct Adjacency {
 };
 thread_local Adjacency tAdjacency;
 thread_local std::vector<glm::vec3> tScaledNormals;
+thread_local std::vector<uint32_t> tNumber, tFaceOf, tStack;
+thread_local std::vector<std::pair<uint32_t, uint32_t>> tPairs;
+
+// A face's scaled normal and those of its neighbours across its edges, for one step of a walk.
+struct FaceStep {
+  float x[4], y[4], z[4];
+  uint32_t to[4];
+};
+thread_local std::vector<FaceStep> tSteps;
 
 
 // Why a cloud spans no volume, or empty if it does.
@@ -292,6 +315,16 @@ std::vector<glm::vec3> SphereDirections(int count) {
   return directions;
 }
 
+// The points kept for a reduced hull, as input indices: one per direction, without repeats.
+std::vector<glm::vec3> KeptPoints(const std::vector<glm::vec3>& points, std::vector<uint32_t>& index) {
+  std::sort(index.begin(), index.end());
+  index.erase(std::unique(index.begin(), index.end()), index.end());
+  std::vector<glm::vec3> kept;
+  kept.reserve(index.size());
+  for (uint32_t i : index) kept.push_back(points[i]);
+  return kept;
+}
+
 // The farthest point along each direction, without repeats. Each search starts from the best of
 // the points found so far along its direction: neighbouring directions share their extremes, so
 // most of the cloud is ruled out before it is looked at.
@@ -312,13 +345,331 @@ std::vector<glm::vec3> SupportPoints(const std::vector<glm::vec3>& points, Boxed
     cloud.Farthest(d, start, best);
     index.push_back(best);
   }
-  std::sort(index.begin(), index.end());
-  index.erase(std::unique(index.begin(), index.end()), index.end());
-  std::vector<glm::vec3> kept;
-  kept.reserve(index.size());
-  for (uint32_t i : index) kept.push_back(points[i]);
-  return kept;
+  return KeptPoints(points, index);
 }
+
+// Nearly the farthest point along each direction, from every `stride`-th point: the best of those
+// is then improved among its neighbours in the cloud's order (meshes store neighbours together),
+// so the choice lands on or next to the true extreme. Cheap for a cloud that is grown to be held
+// afterwards; the growth covers what the choice misses.
+std::vector<glm::vec3> SampledSupportPoints(const std::vector<glm::vec3>& points, const std::vector<glm::vec3>& directions,
+                                            uint32_t stride) {
+  using Float4 = float __attribute__((vector_size(16)));
+  using Int4 = int32_t __attribute__((vector_size(16)));
+  thread_local std::vector<float> sx, sy, sz;
+  const uint32_t count = uint32_t(points.size());
+  const uint32_t samples = (count + stride - 1) / stride, padded = (samples + 3) / 4 * 4;
+  sx.resize(padded);
+  sy.resize(padded);
+  sz.resize(padded);
+  for (uint32_t k = 0; k < padded; ++k) {
+    const glm::vec3& p = points[std::min(k, samples - 1) * stride];
+    sx[k] = p.x;
+    sy[k] = p.y;
+    sz[k] = p.z;
+  }
+  std::vector<uint32_t> index;
+  index.reserve(directions.size());
+  for (const glm::vec3& d : directions) {
+    const Float4 dx = {d.x, d.x, d.x, d.x}, dy = {d.y, d.y, d.y, d.y}, dz = {d.z, d.z, d.z, d.z};
+    Float4 most = {-INFINITY, -INFINITY, -INFINITY, -INFINITY};
+    Int4 at = {0, 0, 0, 0}, lane = {0, 1, 2, 3};
+    const Int4 four = {4, 4, 4, 4};
+    for (uint32_t k = 0; k < padded; k += 4, lane += four) {
+      Float4 x, y, z;
+      std::memcpy(&x, &sx[k], sizeof(x));
+      std::memcpy(&y, &sy[k], sizeof(y));
+      std::memcpy(&z, &sz[k], sizeof(z));
+      const Float4 v = x * dx + y * dy + z * dz;
+      const Int4 better = v > most;
+      at = better ? lane : at;
+      most = better ? v : most;
+    }
+    uint32_t best = uint32_t(at[0]);
+    float value = most[0];
+    for (int l = 1; l < 4; ++l) {
+      if (most[l] > value || (most[l] == value && uint32_t(at[l]) < best)) {
+        value = most[l];
+        best = uint32_t(at[l]);
+      }
+    }
+    // Climb among the neighbours in order until none is better.
+    best = std::min(best, samples - 1) * stride;
+    for (bool moved = true; moved;) {
+      moved = false;
+      const uint32_t from = best >= stride ? best - stride + 1 : 0, to = std::min(count, best + stride);
+      for (uint32_t i = from; i < to; ++i) {
+        const float v = glm::dot(d, points[i]);
+        if (v > value) {
+          value = v;
+          best = i;
+          moved = true;
+        }
+      }
+    }
+    index.push_back(best);
+  }
+  return KeptPoints(points, index);
+}
+
+// The hull of a few dozen points, built by adding them one at a time to a triangulated hull, in
+// double precision: a reduced hull's corners take a fraction of the time of the exact computer.
+// It gives up on whatever it cannot settle cleanly (a point whose visible faces do not border on
+// one ring, a face too thin to have a direction, a point left outside a face at the end), and the
+// caller then uses the exact computer.
+class SmallHull {
+ public:
+  static constexpr size_t kMaxPoints = 256;
+
+  // Outward triangles (input indices), the triangle across each of their edges and their normals.
+  struct Result {
+    std::vector<uint32_t> triangles, neighbours;
+    std::vector<glm::dvec3> normals;
+  };
+
+  bool Build(const std::vector<glm::vec3>& input, Result& out) {
+    const uint32_t n = uint32_t(input.size());
+    if (n < 4 || n > kMaxPoints) return false;
+    p_.resize(n);
+    glm::dvec3 lo(input[0]), hi(input[0]);
+    for (uint32_t i = 0; i < n; ++i) {
+      p_[i] = glm::dvec3(input[i]);
+      lo = glm::min(lo, p_[i]);
+      hi = glm::max(hi, p_[i]);
+    }
+    const double size = glm::length(hi - lo);
+    if (!(size > 0.0)) return false;
+    // Points this close to a face's plane are on it: float positions are not more precise.
+    eps_ = 1e-7 * std::max(size, std::max(glm::length(lo), glm::length(hi)));
+    n_ = n;
+    faces_.clear();
+    alive_.clear();
+    stamp_ = 0;
+    edgeFace_.assign(size_t(n) * n, -1);
+    uint32_t start[4];
+    if (!Simplex(start)) return false;
+    if (!AddFace(start[0], start[1], start[2]) || !AddFace(start[0], start[3], start[1]) ||
+        !AddFace(start[1], start[3], start[2]) || !AddFace(start[2], start[3], start[0])) {
+      return false;
+    }
+    next_.assign(n, kNone);
+    // Farthest from the middle of the cloud first: corners come before the points on the faces
+    // between them, which then fall inside or on the hull and are not kept as corners.
+    const glm::dvec3 middle = (lo + hi) * 0.5;
+    order_.clear();
+    for (uint32_t q = 0; q < n; ++q) {
+      if (q != start[0] && q != start[1] && q != start[2] && q != start[3]) order_.push_back({-glm::length(p_[q] - middle), q});
+    }
+    std::sort(order_.begin(), order_.end());
+    for (const auto& [distance, q] : order_) {
+      if (!Add(q)) return false;
+    }
+    Compact();
+    // Every point inside every face but for rounding on faces nearly in line with it (which the
+    // growing to hold the cloud covers), or the hull is not to be trusted.
+    for (uint32_t f : alive_) {
+      for (uint32_t i = 0; i < n; ++i) {
+        if (Distance(faces_[f], i) > 100.0 * eps_) return false;
+      }
+    }
+    // Faces renumbered in the order they are kept.
+    out.triangles.clear();
+    out.neighbours.clear();
+    out.normals.clear();
+    for (uint32_t k = 0; k < alive_.size(); ++k) faces_[alive_[k]].stamp = k;
+    for (uint32_t f : alive_) {
+      const Face& face = faces_[f];
+      out.triangles.insert(out.triangles.end(), {face.v[0], face.v[1], face.v[2]});
+      for (int e = 0; e < 3; ++e) out.neighbours.push_back(faces_[size_t(Across(face, e))].stamp);
+      out.normals.push_back(face.normal);
+    }
+    return !alive_.empty();
+  }
+
+ private:
+  static constexpr uint32_t kNone = 0xffffffffu;
+  struct Face {
+    uint32_t v[3];
+    glm::dvec3 normal;
+    double d;
+    bool alive;
+    uint32_t stamp;  // which search last reached it
+  };
+
+  double Distance(const Face& f, uint32_t i) const { return glm::dot(f.normal, p_[i]) - f.d; }
+  // The face across edge e of face f.
+  int32_t Across(const Face& f, int e) const { return edgeFace_[size_t(f.v[(e + 1) % 3]) * n_ + f.v[e]]; }
+
+  void Compact() {
+    size_t kept = 0;
+    for (uint32_t f : alive_) {
+      if (faces_[f].alive) alive_[kept++] = f;
+    }
+    alive_.resize(kept);
+  }
+
+  // Four points that span a volume, ordered so that the first three wind clockwise seen from the
+  // fourth (the faces made from them then face out).
+  bool Simplex(uint32_t* v) const {
+    auto farthest = [&](auto&& measure) {
+      uint32_t best = 0;
+      double bestValue = -1.0;
+      for (uint32_t i = 0; i < n_; ++i) {
+        const double value = measure(p_[i]);
+        if (value > bestValue) {
+          bestValue = value;
+          best = i;
+        }
+      }
+      return std::pair{best, bestValue};
+    };
+    v[0] = farthest([](const glm::dvec3& q) { return -q.x; }).first;
+    const glm::dvec3 a = p_[v[0]];
+    auto [b, db] = farthest([&](const glm::dvec3& q) { return glm::length(q - a); });
+    if (db <= eps_) return false;
+    v[1] = b;
+    const glm::dvec3 axis = glm::normalize(p_[b] - a);
+    auto [c, dc] = farthest([&](const glm::dvec3& q) { return glm::length(glm::cross(q - a, axis)); });
+    if (dc <= eps_) return false;
+    v[2] = c;
+    const glm::dvec3 normal = glm::normalize(glm::cross(p_[b] - a, p_[c] - a));
+    auto [d, dd] = farthest([&](const glm::dvec3& q) { return std::abs(glm::dot(q - a, normal)); });
+    if (dd <= eps_) return false;
+    v[3] = d;
+    if (glm::dot(p_[d] - a, normal) > 0.0) std::swap(v[1], v[2]);
+    return true;
+  }
+
+  // False if the face is too thin to have a direction, or an edge of it has a face already.
+  bool AddFace(uint32_t a, uint32_t b, uint32_t c) {
+    const glm::dvec3 cross = glm::cross(p_[b] - p_[a], p_[c] - p_[a]);
+    const double length = glm::length(cross);
+    if (!(length > 1e-12 * glm::length(p_[b] - p_[a]) * glm::length(p_[c] - p_[a]))) return false;
+    const uint32_t index = uint32_t(faces_.size());
+    const uint32_t v[3] = {a, b, c};
+    for (int e = 0; e < 3; ++e) {
+      int32_t& owner = edgeFace_[size_t(v[e]) * n_ + v[(e + 1) % 3]];
+      if (owner >= 0) return false;
+      owner = int32_t(index);
+    }
+    const glm::dvec3 normal = cross / length;
+    faces_.push_back({{a, b, c}, normal, glm::dot(normal, p_[a]), true, 0});
+    alive_.push_back(index);
+    return true;
+  }
+
+  // The border of the faces stamped `inside`, as one ring of edges; false if it is not one ring.
+  bool Horizon(uint32_t inside) {
+    horizon_.clear();
+    for (uint32_t f : patch_) {
+      const Face& face = faces_[f];
+      for (int e = 0; e < 3; ++e) {
+        if (faces_[size_t(Across(face, e))].stamp != inside) horizon_.push_back({face.v[e], face.v[(e + 1) % 3]});
+      }
+    }
+    bool ring = !horizon_.empty();
+    for (const auto& [a, b] : horizon_) {
+      ring &= next_[a] == kNone;
+      next_[a] = b;
+    }
+    size_t steps = 0;
+    if (ring) {
+      for (uint32_t at = horizon_[0].first; steps <= horizon_.size() && at != kNone; at = next_[at]) {
+        ++steps;
+        if (next_[at] == horizon_[0].first) break;
+      }
+    }
+    for (const auto& [a, b] : horizon_) next_[a] = kNone;
+    return ring && steps == horizon_.size();
+  }
+
+  // Adds q if it is outside: the faces it sees are replaced by a fan to it. Which faces it sees is
+  // settled as one patch grown from the face it is farthest above, so rounding on faces nearly in
+  // line with it cannot tear the hull; if the patch has holes (faces it is within rounding of,
+  // surrounded by ones it sees) they join it.
+  bool Add(uint32_t q) {
+    Compact();
+    int32_t seed = -1;
+    double farthest = eps_;
+    for (uint32_t f : alive_) {
+      const double distance = Distance(faces_[f], q);
+      if (distance > farthest) {
+        farthest = distance;
+        seed = int32_t(f);
+      }
+    }
+    if (seed < 0) return true;  // inside or on the hull
+    const uint32_t inside = ++stamp_;
+    patch_.assign(1, uint32_t(seed));
+    faces_[size_t(seed)].stamp = inside;
+    for (size_t k = 0; k < patch_.size(); ++k) {
+      const Face& face = faces_[patch_[k]];
+      for (int e = 0; e < 3; ++e) {
+        const int32_t other = Across(face, e);
+        if (other < 0) return false;  // an open surface: something is wrong
+        Face& next = faces_[size_t(other)];
+        if (next.stamp != inside && Distance(next, q) > eps_) {
+          next.stamp = inside;
+          patch_.push_back(uint32_t(other));
+        }
+      }
+    }
+    if (!Horizon(inside)) {
+      // Holes: the faces left must hang together, from the one q is farthest below.
+      const uint32_t outside = ++stamp_;
+      int32_t kept = -1;
+      double nearest = INFINITY;
+      for (uint32_t f : alive_) {
+        if (faces_[f].stamp != inside && Distance(faces_[f], q) < nearest) {
+          nearest = Distance(faces_[f], q);
+          kept = int32_t(f);
+        }
+      }
+      if (kept < 0) return false;  // q sees the whole hull
+      stack_.assign(1, uint32_t(kept));
+      faces_[size_t(kept)].stamp = outside;
+      while (!stack_.empty()) {
+        const Face& face = faces_[stack_.back()];
+        stack_.pop_back();
+        for (int e = 0; e < 3; ++e) {
+          Face& next = faces_[size_t(Across(face, e))];
+          if (next.stamp != inside && next.stamp != outside) {
+            next.stamp = outside;
+            stack_.push_back(uint32_t(Across(face, e)));
+          }
+        }
+      }
+      for (uint32_t f : alive_) {
+        if (faces_[f].stamp != inside && faces_[f].stamp != outside) {
+          faces_[f].stamp = inside;
+          patch_.push_back(f);
+        }
+      }
+      if (!Horizon(inside)) return false;
+    }
+    for (uint32_t f : patch_) {
+      Face& face = faces_[f];
+      face.alive = false;
+      for (int e = 0; e < 3; ++e) edgeFace_[size_t(face.v[e]) * n_ + face.v[(e + 1) % 3]] = -1;
+    }
+    for (const auto& [a, b] : horizon_) {
+      if (!AddFace(a, b, q)) return false;
+    }
+    return true;
+  }
+
+  std::vector<glm::dvec3> p_;
+  std::vector<Face> faces_;
+  std::vector<int32_t> edgeFace_;  // the face on each directed edge (a * n + b), or -1
+  std::vector<uint32_t> alive_, patch_, next_, stack_;
+  std::vector<std::pair<uint32_t, uint32_t>> horizon_;
+  std::vector<std::pair<double, uint32_t>> order_;
+  uint32_t stamp_ = 0;
+  double eps_ = 0.0;
+  uint32_t n_ = 0;
+};
+thread_local SmallHull tSmallHull;
+thread_local SmallHull::Result tSmallResult;
 
 }  // namespace
 
@@ -359,11 +710,21 @@ ConvexHull ConvexHull::Build(const std::vector<glm::vec3>& input, const Options&
   if (int(points.size()) > budget) {
     // Keep the extreme point in each of `budget` directions spread over the sphere: at most
     // `budget` corners, the silhouette kept in every view, and no full hull of the cloud.
-    boxed.Reset(points);
-    cloud = &boxed;
     // The directions depend on the budget only: made once per thread and budget.
     thread_local std::vector<glm::vec3> directions;
     if (directions.size() != size_t(budget)) directions = SphereDirections(budget);
+    // A hull that is grown to hold the cloud may start from nearly extreme points of a sample of
+    // it; if that leaves it to grow by much, it starts again from the exact extremes.
+    const uint32_t stride = uint32_t(points.size() / kSampledPoints);
+    if (options.enclose && stride >= 2 && stride <= kMaxStride) {
+      std::vector<glm::vec3> kept = SampledSupportPoints(points, directions, stride);
+      if (Degeneracy(kept).empty() && hull.Compute(kept)) {
+        hull.reduced_ = true;
+        if (hull.Enclose(points, nullptr) <= kSampledGrowth) return hull;
+      }
+    }
+    boxed.Reset(points);
+    cloud = &boxed;
     std::vector<glm::vec3> kept = SupportPoints(points, *cloud, directions);
     // Extreme points that span a volume mean the cloud does; only otherwise is the whole cloud
     // examined, for the reason or for a sliver the directions miss.
@@ -395,37 +756,71 @@ float ConvexHull::GrowToHold(const std::vector<glm::vec3>& cloud, const glm::vec
   // walk starts on the face the last one ended on, mostly a step or two away.
   const Adjacency& adjacency = tAdjacency;
   std::vector<glm::vec3>& scaled = tScaledNormals;
-  scaled.resize(planes_.size());
-  for (size_t f = 0; f < planes_.size(); ++f) {
+  const size_t faces = planes_.size();
+  scaled.resize(faces);
+  for (size_t f = 0; f < faces; ++f) {
     const glm::vec3 normal(planes_[f]);
     const float reach = planes_[f].w - glm::dot(normal, centre);
     if (!(reach > 1e-20f)) return -1.0f;
     scaled[f] = normal / reach;
   }
+  // A triangle's three neighbours and itself side by side, so one step weighs all four at once
+  // and moves (or stays) without a branch to mispredict. Other faces step one neighbour at a time.
+  std::vector<FaceStep>& steps = tSteps;
+  steps.resize(faces);
+  for (uint32_t f = 0; f < faces; ++f) {
+    FaceStep& step = steps[f];
+    const uint32_t first = adjacency.start[f], count = adjacency.start[f + 1] - first;
+    for (uint32_t k = 0; k < 4; ++k) {
+      const uint32_t to = k == 0 || count != 3 ? f : adjacency.neighbours[first + k - 1];
+      step.x[k] = scaled[to].x;
+      step.y[k] = scaled[to].y;
+      step.z[k] = scaled[to].z;
+      step.to[k] = to;
+    }
+  }
+  auto triangular = [&](uint32_t f) { return adjacency.start[f + 1] - adjacency.start[f] == 3; };
+  auto stepFrom = [&](uint32_t f, const glm::vec3& v, float& value) {
+    if (triangular(f)) {
+      const FaceStep& step = steps[f];
+      float best = step.x[0] * v.x + step.y[0] * v.y + step.z[0] * v.z;
+      uint32_t to = f;
+      for (int k = 1; k < 4; ++k) {
+        const float candidate = step.x[k] * v.x + step.y[k] * v.y + step.z[k] * v.z;
+        to = candidate > best ? step.to[k] : to;
+        best = candidate > best ? candidate : best;
+      }
+      value = best;
+      return to;
+    }
+    float best = glm::dot(scaled[f], v);
+    uint32_t to = f;
+    for (uint32_t k = adjacency.start[f]; k < adjacency.start[f + 1]; ++k) {
+      const uint32_t other = adjacency.neighbours[k];
+      const float candidate = glm::dot(scaled[other], v);
+      if (candidate > best) {
+        best = candidate;
+        to = other;
+      }
+    }
+    value = best;
+    return to;
+  };
   float grow = 1.0f;
   uint32_t face = 0;
   for (const glm::vec3& p : cloud) {
     const glm::vec3 v = p - centre;
-    float value = glm::dot(scaled[face], v);
-    for (;;) {
-      uint32_t next = face;
-      for (uint32_t k = adjacency.start[face]; k < adjacency.start[face + 1]; ++k) {
-        const uint32_t other = adjacency.neighbours[k];
-        const float candidate = glm::dot(scaled[other], v);
-        if (candidate > value) {
-          value = candidate;
-          next = other;
-        }
-      }
-      if (next == face) break;
-      face = next;
-    }
+    float value = 0.0f;
+    // Two steps whatever they find, then as many as it takes (rarely any).
+    face = stepFrom(face, v, value);
+    face = stepFrom(face, v, value);
+    for (uint32_t next = stepFrom(face, v, value); next != face; next = stepFrom(face, v, value)) face = next;
     grow = std::max(grow, value);
   }
   return grow;
 }
 
-void ConvexHull::Enclose(const std::vector<glm::vec3>& points, BoxedCloud* cloud) {
+float ConvexHull::Enclose(const std::vector<glm::vec3>& points, BoxedCloud* cloud) {
   glm::vec3 centre(0.0f);
   for (const glm::vec3& p : points_) centre += p;
   centre /= float(points_.size());
@@ -449,7 +844,7 @@ void ConvexHull::Enclose(const std::vector<glm::vec3>& points, BoxedCloud* cloud
       grow = std::max(grow, (farthest - base) / reach);
     }
   }
-  if (grow <= 1.0f) return;
+  if (grow <= 1.0f) return grow;
   // A hair more than the largest step, for the rounding in the faces' normals and offsets.
   grow *= 1.0f + 1e-5f;
   for (glm::vec3& p : points_) p = centre + (p - centre) * grow;
@@ -457,9 +852,80 @@ void ConvexHull::Enclose(const std::vector<glm::vec3>& points, BoxedCloud* cloud
     glm::vec3 normal(plane);
     plane.w = glm::dot(normal, centre) + (plane.w - glm::dot(normal, centre)) * grow;
   }
+  return grow;
 }
 
 bool ConvexHull::Compute(const std::vector<glm::vec3>& points) {
+  SmallHull::Result& hull = tSmallResult;
+  if (points.size() > SmallHull::kMaxPoints || !tSmallHull.Build(points, hull)) return ComputeExactly(points);
+  // The hull's corners, renumbered, and its triangles grouped into faces: triangles that meet at
+  // an edge in one plane (a box's side is two) are one face with one plane.
+  std::vector<uint32_t>& number = tNumber;
+  number.assign(points.size(), kNoPlane);
+  points_.clear();
+  planes_.clear();
+  triangles_ = hull.triangles;
+  for (uint32_t& v : triangles_) {
+    if (number[v] == kNoPlane) {
+      number[v] = uint32_t(points_.size());
+      points_.push_back(points[v]);
+    }
+    v = number[v];
+  }
+  const uint32_t triangleCount = uint32_t(triangles_.size() / 3);
+  std::vector<uint32_t>& faceOf = tFaceOf;
+  std::vector<uint32_t>& stack = tStack;
+  faceOf.assign(triangleCount, kNoPlane);
+  for (uint32_t t = 0; t < triangleCount; ++t) {
+    if (faceOf[t] != kNoPlane) continue;
+    const uint32_t face = uint32_t(planes_.size());
+    faceOf[t] = face;
+    stack.assign(1, t);
+    glm::dvec3 normal(0.0);
+    while (!stack.empty()) {
+      const uint32_t u = stack.back();
+      stack.pop_back();
+      normal += hull.normals[u];
+      for (int e = 0; e < 3; ++e) {
+        const uint32_t other = hull.neighbours[3 * u + uint32_t(e)];
+        if (faceOf[other] != kNoPlane || glm::dot(hull.normals[other], hull.normals[t]) < 1.0 - 1e-9) continue;
+        faceOf[other] = face;
+        stack.push_back(other);
+      }
+    }
+    planes_.push_back(glm::vec4(glm::vec3(glm::normalize(normal)), -INFINITY));
+  }
+  // Each plane through its face's outermost corner, so the hull's corners are all inside it.
+  for (uint32_t t = 0; t < triangleCount; ++t) {
+    glm::vec4& plane = planes_[faceOf[t]];
+    for (int k = 0; k < 3; ++k) plane.w = std::max(plane.w, glm::dot(glm::vec3(plane), points_[triangles_[3 * t + uint32_t(k)]]));
+  }
+  // Which faces meet across an edge, for walking over the hull.
+  Adjacency& adjacency = tAdjacency;
+  adjacency.complete = true;
+  std::vector<std::pair<uint32_t, uint32_t>>& pairs = tPairs;
+  pairs.clear();
+  for (uint32_t t = 0; t < triangleCount; ++t) {
+    for (int e = 0; e < 3; ++e) {
+      const uint32_t other = faceOf[hull.neighbours[3 * t + uint32_t(e)]];
+      if (other != faceOf[t]) pairs.push_back({faceOf[t], other});
+    }
+  }
+  std::sort(pairs.begin(), pairs.end());
+  pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+  adjacency.start.assign(planes_.size() + 1, 0);
+  adjacency.neighbours.clear();
+  for (const auto& [face, other] : pairs) {
+    ++adjacency.start[face + 1];
+    adjacency.neighbours.push_back(other);
+  }
+  for (size_t f = 1; f < adjacency.start.size(); ++f) adjacency.start[f] += adjacency.start[f - 1];
+  valid_ = !planes_.empty();
+  error_.clear();
+  return valid_;
+}
+
+bool ConvexHull::ComputeExactly(const std::vector<glm::vec3>& points) {
   btConvexHullComputer computer;
   computer.compute(&points[0].x, int(sizeof(glm::vec3)), int(points.size()), 0.0f, 0.0f);
   if (computer.faces.size() == 0 || computer.vertices.size() < 4) return false;

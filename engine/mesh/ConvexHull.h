@@ -46,8 +46,9 @@ class ConvexHull {
 
  private:
   bool Compute(const std::vector<glm::vec3>& points);
+  bool ComputeExactly(const std::vector<glm::vec3>& points);  // Bullet's hull computer
   void Fail(std::string reason);
-  void Enclose(const std::vector<glm::vec3>& points, detail::BoxedCloud* cloud);
+  float Enclose(const std::vector<glm::vec3>& points, detail::BoxedCloud* cloud);  // the growth
   float GrowToHold(const std::vector<glm::vec3>& cloud, const glm::vec3& centre) const;
 
   bool valid_ = false;

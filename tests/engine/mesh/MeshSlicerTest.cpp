@@ -36,6 +36,19 @@ struct ClosedCase {
 
 void PrintTo(const ClosedCase& c, std::ostream* os) { *os << c.name; }
 
+// A sphere with vertices no triangle uses, all above the cut: the halves' index lists are then far
+// longer than the share of vertices each half keeps suggests.
+Mesh SphereWithLooseVertices() {
+  Mesh mesh = TestShapes::UvSphere(24, 16);
+  for (int k = 0; k < 4000; ++k) {
+    mesh.positions.push_back({0.0f, 3.0f + 0.001f * float(k), 0.0f});
+    mesh.normals.push_back({0, 1, 0});
+    mesh.uvs.push_back({0, 0});
+    mesh.colors.push_back({1, 1, 1, 1});
+  }
+  return mesh;
+}
+
 std::vector<ClosedCase> ClosedCases() {
   auto sphere = [] { return TestShapes::UvSphere(24, 16); };
   auto torus = [] { return TestShapes::Torus(32, 16); };
@@ -68,6 +81,9 @@ std::vector<ClosedCase> ClosedCases() {
       {"l_prism_in_a_face_plane", LPrism, {1, 0, 0}, {1, 0, 0}, 1, 1},
       {"l_prism_in_a_face_plane_flipped", LPrism, {1, 0, 0}, {-1, 0, 0}, 1, 1},
       {"character_across_parts", TestShapes::Character, {0, 1.1f, 0}, {0, 1, 0.05f}, 3, 3},
+      // Halves of several thousand vertices are written in place rather than gathered.
+      {"sphere_large_halves", [] { return TestShapes::UvSphere(128, 64); }, {0.05f, 0.1f, -0.03f}, {0.3f, 1, 0.2f}, 1, 1},
+      {"sphere_with_loose_vertices", SphereWithLooseVertices, {0, 0.1f, 0}, {0.3f, 1, 0.2f}, 1, 1},
   };
 }
 
