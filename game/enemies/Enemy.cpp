@@ -9,6 +9,11 @@ namespace game::enemies {
 using engine::core::Log;
 using engine::scene::GameObject;
 
+combat::CombatEvent<Enemy&>& Enemy::OnEnemyDied() {
+  static combat::CombatEvent<Enemy&> event;
+  return event;
+}
+
 void Enemy::CheckFields(engine::content::JsonReader& reader) {
   const engine::content::ContentStore* store = engine::content::ContentStore::Current();
   if (!m_onRemovePrefabToSpawn.empty() && store && !store->HasAddress(m_onRemovePrefabToSpawn)) {

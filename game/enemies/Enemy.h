@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "engine/content/JsonReader.h"
+#include "game/combat/CombatEvent.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
@@ -32,6 +33,9 @@ class Enemy : public engine::scene::Component {
   std::string m_projectileTargetTrans;
 
   EnemyState State = EnemyState::Idle;
+
+  // Raised once for every enemy that dies (a cut or a killing projectile), with that enemy.
+  static combat::CombatEvent<Enemy&>& OnEnemyDied();
 
   bool IsBoss() const { return m_type == EnemyType::Boss; }
   glm::vec3 GetProjectileTargetPos() const;
