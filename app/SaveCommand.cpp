@@ -17,13 +17,13 @@ namespace {
 using game::data::SaveData;
 using game::data::SaveDataFunctions;
 using game::data::SaveFileStatus;
-using Json = nlohmann::ordered_json;
+using OrderedJson = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
 // A float as a JSON number holds the float's exact value (every float is a double, and the double is
 // printed so that it reads back the same). JSON has no infinities or NaN, so those are text, with
 // the bits for a NaN because NaNs differ in them.
-Json FloatJson(float value) {
+OrderedJson FloatJson(float value) {
   if (std::isnan(value)) {
     char bits[16];
     std::snprintf(bits, sizeof bits, "0x%08x", std::bit_cast<uint32_t>(value));
@@ -33,9 +33,9 @@ Json FloatJson(float value) {
   return static_cast<double>(value);
 }
 
-Json WeaponJson(game::data::WeaponType type) {
+OrderedJson WeaponJson(game::data::WeaponType type) {
   const int value = static_cast<int>(type);
-  Json name = nullptr;  // a number no build writes has no name
+  OrderedJson name = nullptr;  // a number no build writes has no name
   switch (type) {
     case game::data::WeaponType::Sword:
       name = "Sword";
@@ -47,7 +47,7 @@ Json WeaponJson(game::data::WeaponType type) {
       name = "Laser";
       break;
   }
-  return Json{{"name", name}, {"value", value}};
+  return OrderedJson{{"name", name}, {"value", value}};
 }
 
 int Dump(const fs::path& file, std::ostream& out, std::ostream& err) {
@@ -103,10 +103,10 @@ int RunSaveCommand(const RunOptions& options, std::ostream& out, std::ostream& e
   return 2;
 }
 
-Json SaveDataToJson(const SaveData& d) {
-  auto list = [](const std::vector<int32_t>& values) { return Json(values); };
-  Json json;
-  json["m_settings"] = Json{{"sfxOn", d.m_settings.sfxOn},
+OrderedJson SaveDataToJson(const SaveData& d) {
+  auto list = [](const std::vector<int32_t>& values) { return OrderedJson(values); };
+  OrderedJson json;
+  json["m_settings"] = OrderedJson{{"sfxOn", d.m_settings.sfxOn},
                             {"musicOn", d.m_settings.musicOn},
                             {"vibration", d.m_settings.vibration},
                             {"graphicsQuality", d.m_settings.graphicsQuality}};
@@ -120,7 +120,7 @@ Json SaveDataToJson(const SaveData& d) {
   json["m_skinProgress"] = FloatJson(d.m_skinProgress);
   json["m_version"] = FloatJson(d.m_version);
   json["m_completedTutorials"] = list(d.m_completedTutorials);
-  json["m_skinRVWatchCounts"] = d.m_skinRVWatchCounts ? list(*d.m_skinRVWatchCounts) : Json(nullptr);
+  json["m_skinRVWatchCounts"] = d.m_skinRVWatchCounts ? list(*d.m_skinRVWatchCounts) : OrderedJson(nullptr);
   json["m_equippedWeaponType"] = WeaponJson(d.m_equippedWeaponType);
   json["m_levelCount"] = d.m_levelCount;
   json["m_gameplayStartCount"] = d.m_gameplayStartCount;

@@ -10,6 +10,11 @@ if(HEWN_SANITIZE)
                          -fno-sanitize-recover=undefined -Wno-maybe-uninitialized)
   target_link_options(hewn_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(CMAKE_UNITY_BUILD)
+  # A unity batch includes each source file, so GCC takes the anonymous types inside coroutine frames
+  # for types of a header and warns about them.
+  target_compile_options(hewn_options INTERFACE -Wno-subobject-linkage)
+endif()
 if(HEWN_DEV_BUILD)
   target_compile_definitions(hewn_options INTERFACE HEWN_DEV_BUILD=1)
 endif()

@@ -7,22 +7,22 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/MathChecks.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 
 namespace game::player {
 
+using engine::core::IsFinite;
+using engine::core::kWorldUp;
 using engine::core::Log;
 
 namespace {
 
-constexpr glm::vec3 kWorldUp{0.0f, 1.0f, 0.0f};
 constexpr glm::vec3 kAxisUp{0.0f, 1.0f, 0.0f};
 constexpr glm::vec3 kAxisForward{0.0f, 0.0f, 1.0f};
 // Below this squared sine the direction and the up hint are too close to parallel to build a frame.
 constexpr float kMinCrossSqr = 1e-6f;
-
-bool IsFinite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 }  // namespace
 

@@ -6,19 +6,18 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/MathChecks.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 
 namespace game::player {
 
+using engine::core::IsFinite;
+using engine::core::kWorldUp;
 using engine::core::Log;
 using engine::spline::CurveSample;
 
 namespace {
-
-constexpr glm::vec3 kWorldUp{0.0f, 1.0f, 0.0f};
-
-bool IsFinite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // A NaN offset would put the body, and then the physics world, at NaN; ride without it instead.
 void DropNonFinite(float& value, const char* name) {

@@ -19,11 +19,11 @@ namespace {
 
 using game::data::SaveData;
 using game::data::SaveDataFunctions;
-using Json = nlohmann::ordered_json;
+using OrderedJson = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
 TEST(SaveCommand, JsonHasEveryFieldInFileOrderWithExactValues) {
-  const Json expected = Json::parse(R"({
+  const OrderedJson expected = OrderedJson::parse(R"({
     "m_settings": {"sfxOn": false, "musicOn": true, "vibration": false, "graphicsQuality": 7},
     "m_coins": 5000000000,
     "m_receivedLinkRewardsBitMask": -2147483643,
@@ -46,7 +46,7 @@ TEST(SaveCommand, JsonHasEveryFieldInFileOrderWithExactValues) {
     "levelStartCounter": 40,
     "levelFinishCounter": 38
   })");
-  const Json actual = app::SaveDataToJson(save_test::DistinctRecord());
+  const OrderedJson actual = app::SaveDataToJson(save_test::DistinctRecord());
   EXPECT_EQ(actual, expected) << actual.dump(2);
   std::vector<std::string> keys, expectedKeys;
   for (const auto& [key, value] : actual.items()) keys.push_back(key);
@@ -57,7 +57,7 @@ TEST(SaveCommand, JsonHasEveryFieldInFileOrderWithExactValues) {
 TEST(SaveCommand, FloatsReadBackToTheSameBitsAndOddValuesAreSpeltOut) {
   struct Case {
     float value;
-    Json expected;  // null: a number that must read back to `value`
+    OrderedJson expected;  // null: a number that must read back to `value`
   };
   const float tiny = std::numeric_limits<float>::denorm_min();
   for (const Case& c : {Case{0.1f, nullptr}, Case{1.0f / 3.0f, nullptr}, Case{tiny, nullptr},
@@ -68,8 +68,8 @@ TEST(SaveCommand, FloatsReadBackToTheSameBitsAndOddValuesAreSpeltOut) {
     SaveData d;
     d.m_skinProgress = c.value;
     // Through text, as a reader of the dump gets it.
-    Json read = Json::parse(app::SaveDataToJson(d).dump());
-    const Json& value = read["m_skinProgress"];
+    OrderedJson read = OrderedJson::parse(app::SaveDataToJson(d).dump());
+    const OrderedJson& value = read["m_skinProgress"];
     if (c.expected.is_null()) {
       ASSERT_TRUE(value.is_number_float()) << value;
       float back = static_cast<float>(value.get<double>());
@@ -83,10 +83,10 @@ TEST(SaveCommand, FloatsReadBackToTheSameBitsAndOddValuesAreSpeltOut) {
 TEST(SaveCommand, AbsentWatchCountsAndUnknownWeaponsShowAsSuch) {
   SaveData d;
   d.m_equippedWeaponType = static_cast<game::data::WeaponType>(7);
-  Json json = app::SaveDataToJson(d);
+  OrderedJson json = app::SaveDataToJson(d);
   EXPECT_TRUE(json["m_skinRVWatchCounts"].is_null());
-  EXPECT_EQ(json["m_equippedWeaponType"], (Json{{"name", nullptr}, {"value", 7}}));
-  EXPECT_EQ(json["m_unlockedGenericSkins"], Json::array({0}));
+  EXPECT_EQ(json["m_equippedWeaponType"], (OrderedJson{{"name", nullptr}, {"value", 7}}));
+  EXPECT_EQ(json["m_unlockedGenericSkins"], OrderedJson::array({0}));
 }
 
 TEST(SaveCommand, CommandLineTakesDumpOrNewWithAFile) {
@@ -137,7 +137,7 @@ TEST(SaveCommand, NewWritesAFreshRecordThatDumpPrints) {
   Outcome dumped = RunSave("dump", file);
   ASSERT_EQ(dumped.exitCode, 0) << dumped.err;
   EXPECT_TRUE(dumped.err.empty()) << dumped.err;
-  EXPECT_EQ(Json::parse(dumped.out), app::SaveDataToJson(SaveData()));
+  EXPECT_EQ(OrderedJson::parse(dumped.out), app::SaveDataToJson(SaveData()));
 }
 
 TEST(SaveCommand, DumpSaysWhyItCannotReadAFile) {

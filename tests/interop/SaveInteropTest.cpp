@@ -15,6 +15,7 @@
 #include "game/data/SaveDataFunctions.h"
 #include "game/data/save/SaveDataCodec.h"
 #include "tests/game/data/SaveTestSupport.h"
+#include "tests/support/Bytes.h"
 
 namespace {
 
@@ -42,14 +43,8 @@ bool RunMono(const std::vector<std::string>& args, std::string& output) {
   return ::pclose(pipe) == 0;
 }
 
-std::vector<uint8_t> ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
 
 std::optional<std::vector<int32_t>> ListFromJson(const nlohmann::json& j) {
   if (j.is_null()) return std::nullopt;

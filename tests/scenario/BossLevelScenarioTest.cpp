@@ -10,6 +10,8 @@
 
 namespace {
 
+using scenario::ReadJson;
+
 namespace fs = std::filesystem;
 using scenario::RunHewn;
 using scenario::TempFolder;
@@ -17,11 +19,6 @@ using scenario::TempFolder;
 const fs::path kFixtures = fs::path(HEWN_SCENARIO_FIXTURES);
 // The boss goes this long after the level is made (its holder's destroy timer).
 constexpr double kBossLifeSeconds = 6.0;
-
-nlohmann::json ReadJson(const fs::path& file) {
-  std::ifstream in(file);
-  return nlohmann::json::parse(in, nullptr, false);
-}
 
 // A straight path far too long to ride in the run, and the shipped boss under a holder that
 // destroys itself (and so the boss) after kBossLifeSeconds.

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the hewn program with arguments, in a fresh data folder, and collects its output and status.
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@ struct HewnRun {
 };
 
 HewnRun RunHewn(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {});
+
+// A JSON file the run wrote (a summary, a level list); a missing or broken file reads as discarded.
+nlohmann::json ReadJson(const std::filesystem::path& file);
 
 // A new empty folder under the system's temporary folder, removed when the object goes.
 class TempFolder {

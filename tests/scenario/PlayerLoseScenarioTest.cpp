@@ -16,15 +16,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kFixtures = fs::path(HEWN_SCENARIO_FIXTURES) / "player";
+const fs::path kPlayerFixtures = fs::path(HEWN_SCENARIO_FIXTURES) / "player";
 
 // The shipped content with the level list replaced by the one fixture level.
 void MakeContent(const scenario::TempFolder& folder) {
   const fs::path content = folder.file("content");
   fs::copy(HEWN_CONTENT_DIR, content, fs::copy_options::recursive);
-  fs::copy_file(kFixtures / "LevelsOrderConfig.json", content / "config/LevelsOrderConfig.json",
+  fs::copy_file(kPlayerFixtures / "LevelsOrderConfig.json", content / "config/LevelsOrderConfig.json",
                 fs::copy_options::overwrite_existing);
-  fs::copy_file(kFixtures / "Level_PlayerBlocks_.json", content / "levels/Level_PlayerBlocks_.json");
+  fs::copy_file(kPlayerFixtures / "Level_PlayerBlocks_.json", content / "levels/Level_PlayerBlocks_.json");
 }
 
 std::vector<std::string> LinesWith(const std::string& output, const std::string& fragment) {
@@ -45,7 +45,7 @@ TEST_P(PlayerLoseScenario, ThreeBlocksOnThePathLoseTheLevel) {
   auto run = scenario::RunHewn({"--headless", "--fps", std::to_string(fps), "--frames", std::to_string(12 * fps),
                                 "--levels", "1",
                                 "--content", folder.file("content"), "--data-dir", folder.file("data"),
-                                "--input-script", (kFixtures / "drag-to-start.json").string(), "--summary",
+                                "--input-script", (kPlayerFixtures / "drag-to-start.json").string(), "--summary",
                                 folder.file("s.json"), "--log-level", "info"});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   std::ifstream in(folder.file("s.json"));

@@ -10,13 +10,10 @@
 
 namespace {
 
+using scenario::ReadJson;
+
 using scenario::RunHewn;
 using scenario::TempFolder;
-
-nlohmann::json ReadJson(const std::string& file) {
-  std::ifstream in(file);
-  return nlohmann::json::parse(in, nullptr, false);
-}
 
 std::vector<std::string> LevelNamesOfList() {
   nlohmann::json list = ReadJson(std::string(HEWN_CONTENT_DIR) + "/config/LevelsOrderConfig.json");

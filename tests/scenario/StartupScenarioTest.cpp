@@ -9,6 +9,8 @@
 
 namespace {
 
+using scenario::ReadJson;
+
 using scenario::RunHewn;
 using scenario::TempFolder;
 
@@ -16,11 +18,6 @@ const std::vector<std::string> kStagesInOrder{
     "GameManagerCreated", "RemoteVariablesReceived", "InitStarted",        "LevelLoadStarted",
     "UIStarted",          "ConsentSettled",          "CloudServicesReady", "AdsStarted",
     "AttributionStarted", "FirebaseCheckStarted",    "FirebaseReady"};
-
-nlohmann::json ReadJson(const std::string& file) {
-  std::ifstream in(file);
-  return nlohmann::json::parse(in, nullptr, false);
-}
 
 TEST(StartupScenario, HeadlessRunReachesEveryStageInOrder) {
   TempFolder folder;

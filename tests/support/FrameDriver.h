@@ -7,6 +7,9 @@
 
 namespace testing_support {
 
+// One frame at 60 frames per second, in seconds.
+inline constexpr float kFrame = 1.0f / 60.0f;
+
 class FrameDriver {
  public:
   explicit FrameDriver(double frameSeconds = 1.0 / 60.0) : frameSeconds_(frameSeconds), loop_(world_) {

@@ -14,18 +14,18 @@ using engine::input::KeyCode;
 using engine::input::TouchPhase;
 
 // What the pointer reads in one frame.
-struct Read {
+struct PointerReading {
   bool down, pressed, released;
   int touches;
   TouchPhase phase;
 };
 
-Read ReadPointer(const InputState& s) {
+PointerReading ReadPointer(const InputState& s) {
   return {s.GetMouseButton(0), s.GetMouseButtonDown(0), s.GetMouseButtonUp(0), s.touchCount(), s.GetTouch(0).phase};
 }
 
-void ExpectRead(const InputState& s, const Read& want, int frame) {
-  Read got = ReadPointer(s);
+void ExpectRead(const InputState& s, const PointerReading& want, int frame) {
+  PointerReading got = ReadPointer(s);
   EXPECT_EQ(got.down, want.down) << "frame " << frame;
   EXPECT_EQ(got.pressed, want.pressed) << "frame " << frame;
   EXPECT_EQ(got.released, want.released) << "frame " << frame;
@@ -41,7 +41,7 @@ TEST(InputState, PointerGoesThroughPressHoldRelease) {
   struct Frame {
     int event;  // 1 down, -1 up, 0 nothing
     glm::vec2 move;
-    Read read;
+    PointerReading read;
   } frames[] = {
       {0, {0, 0}, {false, false, false, 0, TouchPhase::Canceled}},
       {1, {0, 0}, {true, true, false, 1, TouchPhase::Began}},

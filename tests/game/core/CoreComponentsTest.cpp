@@ -15,6 +15,7 @@
 #include "game/core/components/OnlyActiveInDebug.h"
 #include "game/core/components/OrbitMovement.h"
 #include "support/FrameDriver.h"
+#include "support/VectorExpect.h"
 
 namespace {
 
@@ -28,11 +29,7 @@ float AngleBetween(const glm::quat& a, const glm::quat& b) {
   return glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(a, b)))));
 }
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testing_support::ExpectNear;
 
 // Builds a component from template JSON, as content does.
 template <class T>

@@ -7,16 +7,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "game/core/HelperFunctions.h"
+#include "support/VectorExpect.h"
 
 namespace {
 
 using game::core::HelperFunctions;
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-5f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testing_support::ExpectNear;
 
 struct ClampAngleCase {
   float angle, from, to, expected;
@@ -52,15 +49,15 @@ INSTANTIATE_TEST_SUITE_P(Ranges, HelperRemap,
                                            RemapCase{3, 2, 2, 7, 9, 7}));  // empty source range: from2
 
 TEST(HelperMath, SnapPositionToGridRoundsHalvesToEven) {
-  ExpectNear(HelperFunctions::SnapPositionToGrid({0.5f, 1.5f, 2.5f}), {0, 2, 2});
-  ExpectNear(HelperFunctions::SnapPositionToGrid({-0.5f, -1.5f, -2.5f}), {0, -2, -2});
-  ExpectNear(HelperFunctions::SnapPositionToGrid({2.6f, -2.4f, 3.49f}), {3, -2, 3});
+  ExpectNear(HelperFunctions::SnapPositionToGrid({0.5f, 1.5f, 2.5f}), {0, 2, 2}, 1e-5f);
+  ExpectNear(HelperFunctions::SnapPositionToGrid({-0.5f, -1.5f, -2.5f}), {0, -2, -2}, 1e-5f);
+  ExpectNear(HelperFunctions::SnapPositionToGrid({2.6f, -2.4f, 3.49f}), {3, -2, 3}, 1e-5f);
 }
 
 TEST(HelperMath, NormalizeSafeOnlyAboveEpsilon) {
   glm::vec3 v3(3, 4, 0);
   HelperFunctions::NormalizeSafe(v3);
-  ExpectNear(v3, {0.6f, 0.8f, 0});
+  ExpectNear(v3, {0.6f, 0.8f, 0}, 1e-5f);
   glm::vec3 tiny(1e-6f, 0, 0);
   HelperFunctions::NormalizeSafe(tiny, 1e-5f);
   EXPECT_EQ(tiny, glm::vec3(1e-6f, 0, 0));
@@ -108,9 +105,9 @@ TEST(HelperMath, LerpDoubleIsUnclamped) {
 
 TEST(HelperMath, RotatePointAroundPivot) {
   glm::quat quarterAboutY = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
-  ExpectNear(HelperFunctions::RotatePointAroundPivot({2, 0, 0}, {1, 0, 0}, quarterAboutY), {1, 0, -1});
-  ExpectNear(HelperFunctions::RotatePointAroundPivot({2, 5, 0}, {1, 5, 0}, glm::vec3(0, 90, 0)), {1, 5, -1});
-  ExpectNear(HelperFunctions::RotatePointAroundPivot({3, 3, 3}, {3, 3, 3}, quarterAboutY), {3, 3, 3});
+  ExpectNear(HelperFunctions::RotatePointAroundPivot({2, 0, 0}, {1, 0, 0}, quarterAboutY), {1, 0, -1}, 1e-5f);
+  ExpectNear(HelperFunctions::RotatePointAroundPivot({2, 5, 0}, {1, 5, 0}, glm::vec3(0, 90, 0)), {1, 5, -1}, 1e-5f);
+  ExpectNear(HelperFunctions::RotatePointAroundPivot({3, 3, 3}, {3, 3, 3}, quarterAboutY), {3, 3, 3}, 1e-5f);
 }
 
 TEST(HelperMath, MatrixMovesPointsAlongTheDirectionOntoThePlane) {

@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/HelperFunctions.h"
+#include "support/VectorExpect.h"
 
 namespace {
 
@@ -19,11 +20,7 @@ using engine::ui::RectTransform;
 using engine::ui::RenderMode;
 using game::core::HelperFunctions;
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-3f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testing_support::ExpectNear;
 
 void ExpectRect(const Rect& actual, const Rect& expected) {
   EXPECT_NEAR(actual.x, expected.x, 1e-3f);
@@ -76,25 +73,25 @@ TEST_F(HelperUiSpace, OverlayCanvasCoversTheScreenInPixels) {
   RectTransform* rect = canvas->rectTransform();
   ASSERT_NE(rect, nullptr);
   ExpectRect(rect->rect(), {-500, -1000, 1000, 2000});
-  ExpectNear(rect->pivotWorldPosition(), {500, 1000, 0});
+  ExpectNear(rect->pivotWorldPosition(), {500, 1000, 0}, 1e-3f);
 }
 
 TEST_F(HelperUiSpace, AnchorsPivotAndSizeDeltaPlaceElements) {
   RectTransform* corner = Element(canvasObject, {0, 0}, {0, 0}, {100, 200}, {300, 400});
   ExpectRect(corner->rect(), {0, 0, 300, 400});
-  ExpectNear(corner->pivotWorldPosition(), {100, 200, 0});
+  ExpectNear(corner->pivotWorldPosition(), {100, 200, 0}, 1e-3f);
 
   // Stretched over the lower half, then a child pinned by its top-right corner to the parent's.
   RectTransform* half = Element(canvasObject, {0, 0}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   half->anchorMax = {1, 0.5f};
   ExpectRect(half->rect(), {-500, -500, 1000, 1000});
-  ExpectNear(half->pivotWorldPosition(), {500, 500, 0});
+  ExpectNear(half->pivotWorldPosition(), {500, 500, 0}, 1e-3f);
   RectTransform* badge = Element(&half->gameObject(), {1, 1}, {1, 1}, {-10, -20}, {100, 50});
-  ExpectNear(badge->pivotWorldPosition(), {990, 980, 0});
+  ExpectNear(badge->pivotWorldPosition(), {990, 980, 0}, 1e-3f);
 
   // Fields changed later are picked up by the next query.
   half->sizeDelta = {-200, 0};
-  ExpectNear(badge->pivotWorldPosition(), {890, 980, 0});
+  ExpectNear(badge->pivotWorldPosition(), {890, 980, 0}, 1e-3f);
 }
 
 TEST_F(HelperUiSpace, GetRectIsInScreenPixelsFromTheTop) {
@@ -166,7 +163,7 @@ TEST_F(HelperUiSpace, WorldToCanvasSpaceWithoutACameraLogsAndGivesThePivot) {
 TEST_F(HelperUiSpace, TouchPositionPerRenderMode) {
   engine::input::Input::State().SetPointerPosition({250, 1500});
   engine::input::Input::State().SetPointerButton(0, true);
-  ExpectNear(HelperFunctions::TouchPosition(canvas, 0), {250, 1500, 0});
+  ExpectNear(HelperFunctions::TouchPosition(canvas, 0), {250, 1500, 0}, 1e-3f);
 
   engine::render::Camera* camera = AddCamera({0, 0, 0});
   canvas->renderMode = RenderMode::ScreenSpaceCamera;
@@ -176,9 +173,9 @@ TEST_F(HelperUiSpace, TouchPositionPerRenderMode) {
   ExpectNear(onPlane, camera->ScreenToWorldPoint({250, 1500, 50}), 1e-2f);
 
   canvas->renderMode = RenderMode::WorldSpace;
-  ExpectNear(HelperFunctions::TouchPosition(canvas, 0), {0, 0, 0});
+  ExpectNear(HelperFunctions::TouchPosition(canvas, 0), {0, 0, 0}, 1e-3f);
   engine::core::LogCapture log;
-  ExpectNear(HelperFunctions::TouchPosition(nullptr, 0), {0, 0, 0});
+  ExpectNear(HelperFunctions::TouchPosition(nullptr, 0), {0, 0, 0}, 1e-3f);
   EXPECT_EQ(log.Count(engine::core::LogLevel::Warning), 1);
 }
 

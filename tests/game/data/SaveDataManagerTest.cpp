@@ -18,6 +18,7 @@
 #include "game/data/SaveDataManager.h"
 #include "game/data/save/SaveDataCodec.h"
 #include "tests/game/data/SaveTestSupport.h"
+#include "support/Bytes.h"
 
 namespace {
 
@@ -37,14 +38,8 @@ using game::data::SaveDataManager;
 using game::data::WeaponType;
 namespace fs = std::filesystem;
 
-std::vector<uint8_t> ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
 
 struct CurrencyListener : game::core::IEventListener {
   void OnEvent(const EventPtr& event) override { received.push_back(game::core::As<AddCurrencyEvent>(event)); }

@@ -23,6 +23,7 @@
 #include "game/data/SaveDataManager.h"
 #include "game/data/save/SaveDataCodec.h"
 #include "tests/game/data/SaveTestSupport.h"
+#include "support/Bytes.h"
 
 namespace {
 
@@ -37,14 +38,8 @@ using game::data::SaveFileStatus;
 using game::data::SaveWriteStep;
 namespace fs = std::filesystem;
 
-std::vector<uint8_t> ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
 
 // Installs a write hook for the life of the object.
 class HookGuard {

@@ -25,6 +25,8 @@
 #include "game/player/RegisterCameraComponents.h"
 #include "game/player/SmoothLookAt.h"
 #include "support/FrameDriver.h"
+#include "engine/core/MathChecks.h"
+#include "support/VectorExpect.h"
 
 namespace game::player {
 namespace {
@@ -34,7 +36,7 @@ using engine::core::LogLevel;
 using engine::scene::GameObject;
 using engine::time::Time;
 
-constexpr float kFrame = 1.0f / 60.0f;
+using testing_support::kFrame;
 
 // The real level and time-scale manager, except that whether the level is being played is up to the
 // test: reaching UserInput for real needs the whole start-up and the consent notice.
@@ -49,15 +51,9 @@ struct PlayedLevel final : EgoCameraSurroundings {
   }
 };
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testing_support::ExpectNear;
 
-bool IsFinite(const glm::quat& q) {
-  return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z);
-}
+using engine::core::IsFinite;
 
 class EgoCameraTest : public ::testing::Test {
  protected:
@@ -128,7 +124,7 @@ TEST_P(EgoCameraTargetTest, AimsAboveTheNearestTargetAheadOrElseAlongWorldForwar
   MakeCamera({0, 0, 0});
   ego->transform().SetEulerAngles({0, GetParam().cameraYaw, 0});
   driver.Frame();
-  ExpectNear(look->TargetDirection(), glm::normalize(GetParam().expected));
+  ExpectNear(look->TargetDirection(), glm::normalize(GetParam().expected), 1e-4f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -164,10 +160,10 @@ TEST_F(EgoCameraTest, FollowsTheCameraPositionAsThePlayerMoves) {
   Target({0, -1, 10});
   MakeCamera({0, 0, 0});
   driver.Frame();
-  ExpectNear(look->TargetDirection(), {0, 0, 1});
+  ExpectNear(look->TargetDirection(), {0, 0, 1}, 1e-4f);
   ego->transform().SetPosition({10, 0, 0});  // the target is now ahead and to the left
   driver.Frame();
-  ExpectNear(look->TargetDirection(), glm::normalize(glm::vec3(-10, 0, 10)));
+  ExpectNear(look->TargetDirection(), glm::normalize(glm::vec3(-10, 0, 10)), 1e-4f);
 }
 
 TEST_F(EgoCameraTest, ATargetWhereTheCameraIsGivesNoDirectionAndTheViewHolds) {
@@ -176,7 +172,7 @@ TEST_F(EgoCameraTest, ATargetWhereTheCameraIsGivesNoDirectionAndTheViewHolds) {
   ego->transform().SetEulerAngles({0, 30, 0});
   const glm::quat before = ego->transform().rotation();
   driver.Frames(10);
-  ExpectNear(look->TargetDirection(), {0, 0, 0});
+  ExpectNear(look->TargetDirection(), {0, 0, 0}, 1e-4f);
   EXPECT_TRUE(IsFinite(ego->transform().rotation()));
   EXPECT_NEAR(std::abs(glm::dot(ego->transform().rotation(), before)), 1.0f, 1e-5f);
 }
@@ -212,7 +208,7 @@ TEST_P(EgoCameraOutsidePlayTest, KeepsTheLastDirectionAndFieldOfView) {
   if (GetParam() == Outside::LevelWaitingToStart) {
     ASSERT_EQ(level->State(), flow::LevelState::WaitingToStart);
   }
-  ExpectNear(look->TargetDirection(), direction);
+  ExpectNear(look->TargetDirection(), direction, 1e-4f);
   EXPECT_EQ(camera->fieldOfView, fov);
 }
 

@@ -13,6 +13,8 @@
 #include "engine/time/Time.h"
 #include "game/player/SmoothLookAt.h"
 #include "support/FrameDriver.h"
+#include "engine/core/MathChecks.h"
+#include "support/VectorExpect.h"
 
 namespace game::player {
 namespace {
@@ -21,22 +23,16 @@ using engine::core::LogCapture;
 using engine::core::LogLevel;
 using engine::time::Time;
 
-constexpr float kFrame = 1.0f / 60.0f;
+using testing_support::kFrame;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 float AngleDegrees(const glm::vec3& a, const glm::vec3& b) {
   return glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(a), glm::normalize(b)), -1.0f, 1.0f)));
 }
 
-bool IsFinite(const glm::quat& q) {
-  return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z);
-}
+using engine::core::IsFinite;
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-3f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testing_support::ExpectNear;
 
 class SmoothLookAtTest : public ::testing::Test {
  protected:
@@ -176,7 +172,7 @@ TEST_P(SmoothLookAtVerticalTest, LooksStraightUpOrDownWithoutNaNOrASpin) {
     // Each frame a tenth of the rest of the way, never a jump.
     ASSERT_LE(AngleDegrees(before, look->transform().forward()), 0.1f * 180.0f + 1e-3f) << "frame " << frame;
   }
-  ExpectNear(look->transform().forward(), glm::normalize(GetParam().direction));
+  ExpectNear(look->transform().forward(), glm::normalize(GetParam().direction), 1e-3f);
   // The head tipped back (or forward) over the way it faced: no turn about the vertical on the way.
   const glm::vec3 flatStart = glm::normalize(glm::vec3(startForward.x, 0, startForward.z));
   const glm::vec3 up = look->transform().up();

@@ -16,6 +16,7 @@
 #include "engine/spline/BezierSpline.h"
 #include "game/player/SplineMovement.h"
 #include "support/FrameDriver.h"
+#include "support/VectorExpect.h"
 
 namespace game::player {
 namespace {
@@ -53,11 +54,7 @@ SplineMovementConfig Config(bool stopAtEnd = true, UpdateMode mode = UpdateMode:
   return config;
 }
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-3f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testing_support::ExpectNear;
 
 class SplineMovementTest : public ::testing::Test {
  protected:
@@ -196,7 +193,7 @@ TEST_P(SplineMovementOffsetTest, ShiftsRightOfTravelAndUp) {
   CurveSample sample;
   sample.location = {3, 4, 5};
   sample.tangent = glm::normalize(c.tangent);
-  ExpectNear(movement->GetFinalLocation(sample), sample.location + c.expectedShift);
+  ExpectNear(movement->GetFinalLocation(sample), sample.location + c.expectedShift, 1e-3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -217,8 +214,8 @@ TEST_F(SplineMovementTest, FollowsACurveWithOffsetsAndFacesAlongIt) {
   SplineMovement* movement = Rider(Curved(), config);
   const float length = movement->Spline()->Length();
   ASSERT_NEAR(length, 15.708f, 0.01f);
-  ExpectNear(movement->transform().position(), {2, 1, 0});
-  ExpectNear(movement->transform().forward(), {0, 0, 1});
+  ExpectNear(movement->transform().position(), {2, 1, 0}, 1e-3f);
+  ExpectNear(movement->transform().forward(), {0, 0, 1}, 1e-3f);
 
   // Halfway round a right turn, right of travel points to the turn's centre at (10, 0, 0).
   movement->UpdateTransform(length / 2.0f / 10.0f);
@@ -255,7 +252,7 @@ TEST_F(SplineMovementTest, InitStartsAtTheFirstNodeUnderThePathObject) {
   BezierSpline spline({Node({4, 0, 7}), Node({4, 0, 17})});
   movement->Init(spline, config, &path->transform());
   EXPECT_EQ(object->transform().parent(), &path->transform());
-  ExpectNear(object->transform().position(), {4, 0.5f, 7});
+  ExpectNear(object->transform().position(), {4, 0.5f, 7}, 1e-3f);
   EXPECT_FLOAT_EQ(movement->CurrentDistance(), 0.0f);
   EXPECT_FLOAT_EQ(movement->Speed(), 0.0f) << "the level sets the speed when play begins";
   EXPECT_FLOAT_EQ(movement->DefaultSpeed(), 10.0f);
@@ -303,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SplineMovementTest, PlacementTurnsAlongThePathAndResumesFromTheNewDistance) {
   SplineMovement* movement = Rider(UShape(), Config());
   movement->SetCurrentPositionOnSpline({7, 0, 6});  // right side, heading -Z, 24 along
-  ExpectNear(movement->transform().forward(), {0, 0, -1});
+  ExpectNear(movement->transform().forward(), {0, 0, -1}, 1e-3f);
   movement->UpdateTransform(0.5f);
   EXPECT_NEAR(movement->CurrentDistance(), 29.0f, 5e-3f);
   ExpectNear(movement->transform().position(), {5, 0, 1}, 5e-3f);
@@ -322,10 +319,10 @@ TEST_F(SplineMovementTest, KinematicBodyIsPlacedAtOnceAndThenMovedThroughThePhys
   body->SetIsKinematic(true);
   auto* movement = object->AddComponent<SplineMovement>();
   movement->Init(Straight(), Config(true, UpdateMode::PerPhysicsStep));
-  ExpectNear(object->transform().position(), {0, 0, 0});
-  ExpectNear(body->position(), {0, 0, 0});
+  ExpectNear(object->transform().position(), {0, 0, 0}, 1e-3f);
+  ExpectNear(body->position(), {0, 0, 0}, 1e-3f);
   driver.Frame();
-  ExpectNear(object->transform().position(), {0, 0, 0});
+  ExpectNear(object->transform().position(), {0, 0, 0}, 1e-3f);
 
   movement->SetSpeed(10.0f);
   driver.Frames(10);  // 0.2 s
@@ -351,7 +348,7 @@ TEST_F(SplineMovementTest, WithoutAPathNothingMovesAndTheMisuseIsLogged) {
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "SplineMovement: UpdateTransform"));
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "SplineMovement: SetCurrentPositionOnSpline"));
   EXPECT_EQ(log.Count(LogLevel::Warning), 2) << "the step warning is given once";
-  ExpectNear(object->transform().position(), {1, 2, 3});
+  ExpectNear(object->transform().position(), {1, 2, 3}, 1e-3f);
   EXPECT_FLOAT_EQ(movement->Progress(), 0.0f);
   EXPECT_FALSE(movement->HasReachedEnd());
 }
@@ -377,7 +374,7 @@ TEST_P(SplineMovementBadPathTest, StaysPutWithoutWinningOrDividingByZero) {
   EXPECT_FALSE(movement->HasReachedEnd()) << "a path with no length is not a won level";
   EXPECT_FLOAT_EQ(movement->CurrentDistance(), 0.0f);
   EXPECT_FLOAT_EQ(movement->Progress(), 0.0f);
-  ExpectNear(object->transform().position(), GetParam().expectedPosition);
+  ExpectNear(object->transform().position(), GetParam().expectedPosition, 1e-3f);
   EXPECT_GE(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 1);
 }
 
@@ -417,7 +414,7 @@ TEST_F(SplineMovementTest, NonFiniteOffsetsAreDroppedAtInit) {
   config.xPositionOffset = std::numeric_limits<float>::quiet_NaN();
   config.yPositionOffset = 1.0f;
   SplineMovement* movement = Rider(Straight(), config);
-  ExpectNear(movement->transform().position(), {0, 1, 0});
+  ExpectNear(movement->transform().position(), {0, 1, 0}, 1e-3f);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "SplineMovement: Init: xPositionOffset"));
 }
 
