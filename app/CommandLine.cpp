@@ -93,7 +93,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
   AddSaveCommand(cli, o);
 
   // Autoplay, the level limit and the level preview.
-  cli.add_flag("--autoplay", o.autoplay, "Let the bot play, through the pointer as a person would (window or headless)");
+  std::string autoplay;
+  cli.add_flag("--autoplay{fight}", autoplay,
+               "Let the bot play, through the pointer as a person would (window or headless); "
+               "--autoplay=passive starts each level and then never swings")
+      ->check(CLI::IsMember({"fight", "passive"}));
   std::string levels;
   cli.add_option("--levels", levels, "Stop after N finished levels, won or lost (a whole number of at least 1)");
   std::string previewSize;
@@ -125,6 +129,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
       }
       o.seed = std::stoull(seed);
     }
+    o.autoplay = !autoplay.empty();
+    o.autoplayPassive = autoplay == "passive";
     if (!window.empty()) ParseSize(window, "--window", o.windowWidth, o.windowHeight);
     if (!safeArea.empty()) ParseInsets(safeArea, "--safe-area", o.windowHeight, o.safeAreaTop, o.safeAreaBottom);
     if (!o.screenshotFile.empty() && o.headless) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <initializer_list>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -231,7 +232,36 @@ void CheckNameTags(const std::string& name, const std::string& postfix, const Le
 }
 
 // The rules for one listed level.
-void CheckLevel(ContentStore& store, const std::string& address, const std::string& postfix, ContentErrors& errors) {
+// What every level must offer to be worth playing: something to cut unless it is a tutorial (the first
+// level of the list, or one with a slice tutorial), and from the third level on something that fights
+// back.
+void CheckFightMinima(const std::vector<PlacedComponent>& placed, size_t indexInList, const std::string& file,
+                      ContentErrors& errors) {
+  auto hasActive = [&placed](std::initializer_list<const char*> types) {
+    for (const PlacedComponent& c : placed) {
+      if (!c.active) continue;
+      for (const char* type : types) {
+        if (c.type == type) return true;
+      }
+    }
+    return false;
+  };
+  const bool tutorial = indexInList == 0 || hasActive({"SliceTutorialTrigger"});
+  if (!tutorial && !hasActive({"Slicable"})) {
+    errors.push_back({file, "/children",
+                      "the level has nothing to cut: a level that is not a tutorial needs at least one active "
+                      "Slicable (a prop or an enemy)"});
+  }
+  if (indexInList >= 2 && !hasActive({"Enemy", "EnemyShoot", "Protector"})) {
+    errors.push_back({file, "/children",
+                      "the level is number " + std::to_string(indexInList + 1) +
+                          " of its list and has no threat: from the third level on a level needs an active Enemy, "
+                          "EnemyShoot or Protector"});
+  }
+}
+
+void CheckLevel(ContentStore& store, const std::string& address, const std::string& postfix, size_t indexInList,
+                ContentErrors& errors) {
   std::string error;
   TemplatePtr level = store.LoadTemplate(address, error);
   if (!level) {
@@ -290,6 +320,7 @@ void CheckLevel(ContentStore& store, const std::string& address, const std::stri
   LevelWalker walker(store, level->address);
   walker.Walk(root, "", "", true, std::nullopt);
   CheckNameTags(address, postfix, ReadContents(walker.found, *levelManager, levelManagerPath), file, errors);
+  CheckFightMinima(walker.found, indexInList, file, errors);
 }
 
 // Puts things back as they were when validation is done: the current content store and the layer names.
@@ -340,7 +371,7 @@ void ValidateLevels(ContentStore& store, const std::string& levelsOrderFile, Con
                             "/" + key + "/" + std::to_string(f) + "/datas/" + std::to_string(i) + "/Name",
                             "missing level \"" + name + "\": no content with that address"});
         } else if (checked.insert(name + "\n" + funnels[f].platformPostfix).second) {
-          CheckLevel(store, name, funnels[f].platformPostfix, errors);
+          CheckLevel(store, name, funnels[f].platformPostfix, i, errors);
         }
       }
     }

@@ -145,7 +145,9 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   }
   if (options_.autoplay) {
     // Last of the pointer's sources, so the bot's finger is the one the game reads.
-    autoplay_ = std::make_unique<autoplay::AutoplayBot>(*world_, options_.seed);
+    autoplay_ = std::make_unique<autoplay::AutoplayBot>(
+        *world_, options_.seed, autoplay::AutoplayLimits{},
+        options_.autoplayPassive ? autoplay::AutoplayStyle::Passive : autoplay::AutoplayStyle::Fight);
     input_.AddSource(autoplay_.get());
   }
   RegisterComponentTypes();
@@ -247,6 +249,7 @@ RunSummary& GameSession::FinishSummary() {
   if (autoplay::AutoplayBot* bot = autoplay_.get()) {
     const auto& stats = bot->stats();
     summary_.extra["autoplay"] = {{"seed", options_.seed},
+                                  {"style", options_.autoplayPassive ? "passive" : "fight"},
                                   {"presses", stats.presses},
                                   {"strokes", stats.strokes},
                                   {"pointerTravel", stats.pointerTravel}};

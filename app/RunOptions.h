@@ -26,6 +26,7 @@ struct RunOptions {
 
   // Autoplay, the level limit and the level preview.
   bool autoplay = false;        // the bot plays, through the pointer as a person would
+  bool autoplayPassive = false;  // --autoplay=passive: the bot starts each level and then never swings
   std::optional<int> levels;    // stop after this many finished levels (won or lost)
   bool preview = false;         // `hewn preview`: draw a level's overview picture and exit
   std::string previewLevel;     // the level's name, e.g. "Level_1_"

@@ -38,8 +38,8 @@ const std::vector<std::string>& AutoplayBot::TargetLayers() {
   return layers;
 }
 
-AutoplayBot::AutoplayBot(engine::scene::World& world, uint64_t seed, AutoplayLimits limits)
-    : world_(world), limits_(limits), random_(seed ^ 0x6A09E667F3BCC909ull) {}
+AutoplayBot::AutoplayBot(engine::scene::World& world, uint64_t seed, AutoplayLimits limits, AutoplayStyle style)
+    : world_(world), limits_(limits), style_(style), random_(seed ^ 0x6A09E667F3BCC909ull) {}
 
 double AutoplayBot::Uniform(double lo, double hi) {
   // splitmix64: small, fast, and the same sequence on every platform.
@@ -96,9 +96,16 @@ void AutoplayBot::Poll(engine::input::InputState& state, int64_t, double seconds
       // Open loop: the blade does not follow before the level has started.
       Move(dt, limits_.strikeSpeed * 0.5f, false);
       if (glm::distance(goal_, pointer_) < 2.0f || seconds >= phaseUntil_) {
+        if (style_ == AutoplayStyle::Passive) {
+          Release(state);
+          phase_ = Phase::Watching;
+          break;
+        }
         phase_ = Phase::Play;
         NewIdleSweep(seconds);
       }
+      break;
+    case Phase::Watching:
       break;
     case Phase::Play: {
       PlanPlay(seconds);

@@ -60,15 +60,20 @@ struct AutoplayLimits {
   float edgeMargin = 0.04f;       // the finger keeps this far from the screen's edges
 };
 
+// Fight plays the level; Passive starts it with the drag and then lifts the finger for good, to show
+// that a level's enemies win when nobody fights them.
+enum class AutoplayStyle { Fight, Passive };
+
 class AutoplayBot final : public engine::input::IInputSource {
  public:
   static const std::vector<std::string>& TargetLayers();
 
-  AutoplayBot(engine::scene::World& world, uint64_t seed, AutoplayLimits limits = {});
+  AutoplayBot(engine::scene::World& world, uint64_t seed, AutoplayLimits limits = {},
+              AutoplayStyle style = AutoplayStyle::Fight);
 
   void Poll(engine::input::InputState& state, int64_t frame, double seconds) override;
 
-  enum class Phase { NoCamera, WaitingToPress, StartDrag, Play, Lifted };
+  enum class Phase { NoCamera, WaitingToPress, StartDrag, Play, Lifted, Watching };
   struct Stats {
     int presses = 0;
     int strokes = 0;
@@ -107,6 +112,7 @@ class AutoplayBot final : public engine::input::IInputSource {
 
   engine::scene::World& world_;
   AutoplayLimits limits_;
+  AutoplayStyle style_;
   uint64_t random_;
   Stats stats_;
 

@@ -43,7 +43,9 @@ class Cuttable : public engine::scene::Component {};
 // One world with a player (camera 1.6 above it, the sword where the player template holds it) and
 // the bot feeding the pointer through the real input system.
 struct Rig {
-  explicit Rig(double frameSeconds = 1.0 / 60.0, uint64_t seed = 1) : driver(frameSeconds) {
+  explicit Rig(double frameSeconds = 1.0 / 60.0, uint64_t seed = 1,
+               app::autoplay::AutoplayStyle style = app::autoplay::AutoplayStyle::Fight)
+      : driver(frameSeconds) {
     engine::input::Input::ResetForTests();
     game::combat::Sword::ResetStaticsForTests();
     savedLayers = engine::scene::Layers::Names();
@@ -56,7 +58,7 @@ struct Rig {
     game::combat::SwordConfig::Load(store, "SwordConfig", swordConfig, errors);
     EXPECT_TRUE(errors.empty()) << engine::content::JoinErrors(errors);
     MakePlayer();
-    bot = std::make_unique<AutoplayBot>(driver.world(), seed);
+    bot = std::make_unique<AutoplayBot>(driver.world(), seed, AutoplayLimits{}, style);
     input.AddSource(bot.get());
     driver.loop().AddSystem(&input);
   }
@@ -151,6 +153,30 @@ TEST_P(AutoplayBotRateTest, StartsAWaitingLevelWithADragLongEnough) {
   EXPECT_LE(firstPress, limits.startDelayMax + 2.0 * FrameSeconds());
   ASSERT_GE(startedAt, 0.0) << "no frame of the drag moved the sword far enough to start the level";
   EXPECT_LT(startedAt - firstPress, 0.3);
+}
+
+TEST_P(AutoplayBotRateTest, APassiveBotStartsTheLevelAndThenNeverSwingsAtWhatComes) {
+  Rig rig(FrameSeconds(), 1, app::autoplay::AutoplayStyle::Passive);
+  rig.levelState = LevelState::WaitingToStart;
+  rig.Place("Enemy", {0.0f, 1.0f, 4.0f});
+  const float needed = game::data::GameConfig{}.m_minMouseDeltaToStartGameplay;
+  bool started = false;
+  double liftedAt = -1.0;
+  while (rig.Now() < 6.0) {
+    rig.Frame();
+    if (!started && glm::length(rig.sword->MouseDelta) > needed) {
+      started = true;
+      rig.levelState = LevelState::UserInput;
+    }
+    if (started && liftedAt < 0.0 && !rig.Held()) liftedAt = rig.Now();
+    if (liftedAt >= 0.0) {
+      ASSERT_FALSE(rig.Held()) << "pressed again at " << rig.Now() << " s";
+    }
+  }
+  EXPECT_TRUE(started) << "the start drag is the one thing a passive bot does";
+  EXPECT_GE(liftedAt, 0.0) << "the finger never lifted after the start";
+  EXPECT_EQ(rig.bot->stats().presses, 1);
+  EXPECT_EQ(rig.bot->stats().strokes, 0);
 }
 
 TEST_P(AutoplayBotRateTest, NeverRestsWithNothingAhead) {

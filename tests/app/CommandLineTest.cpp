@@ -18,8 +18,16 @@ TEST(AutoplayCommandLine, FlagsReachTheRunOptions) {
   app::ParseResult played = ParseCommandLine({"--headless", "--autoplay", "--levels", "5", "--seed", "3"});
   ASSERT_TRUE(played.run) << played.output;
   EXPECT_TRUE(played.options.autoplay);
+  EXPECT_FALSE(played.options.autoplayPassive) << "the bot fights unless told otherwise";
   EXPECT_EQ(played.options.levels, 5);
   EXPECT_EQ(played.options.seed, 3u);
+
+  for (const char* style : {"--autoplay=passive", "--autoplay=fight"}) {
+    app::ParseResult styled = ParseCommandLine({"--headless", style});
+    ASSERT_TRUE(styled.run) << styled.output;
+    EXPECT_TRUE(styled.options.autoplay) << style;
+    EXPECT_EQ(styled.options.autoplayPassive, std::string(style) == "--autoplay=passive") << style;
+  }
 
   app::ParseResult limited = ParseCommandLine({"--levels", "1"});
   ASSERT_TRUE(limited.run) << limited.output;
@@ -61,7 +69,7 @@ TEST_P(AutoplayWrongUseTest, StopsWithStatusTwoNamingTheFlag) {
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, AutoplayWrongUseTest,
-    ::testing::Values(WrongUse{{"--levels", "0"}, "--levels"}, WrongUse{{"--levels", "two"}, "--levels"},
+    ::testing::Values(WrongUse{{"--autoplay=sleepy"}, "--autoplay"}, WrongUse{{"--levels", "0"}, "--levels"}, WrongUse{{"--levels", "two"}, "--levels"},
                       WrongUse{{"--levels", "-1"}, "--levels"}, WrongUse{{"preview", "--out", "a.png"}, "--level"},
                       WrongUse{{"preview", "--level", "Level_1_"}, "--out"},
                       WrongUse{{"preview", "--level", "Level_1_", "--out", "a.jpg"}, "--out"},

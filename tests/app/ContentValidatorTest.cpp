@@ -47,7 +47,8 @@ struct BrokenLevel {
   std::vector<Expected> expected;
 };
 
-class LevelRules : public ::testing::TestWithParam<BrokenLevel> {
+// A content folder with a key and two enemy templates, and the level list written per test.
+class LevelFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     root = std::filesystem::temp_directory_path() / ("hewn-validate-" + std::to_string(::getpid()));
@@ -83,6 +84,8 @@ class LevelRules : public ::testing::TestWithParam<BrokenLevel> {
 
   std::filesystem::path root;
 };
+
+class LevelRules : public LevelFolder, public ::testing::WithParamInterface<BrokenLevel> {};
 
 TEST_F(LevelRules, TheFixtureIsClean) {
   ContentErrors errors = Validate(Json::parse(kFixtureLevel), "Level_4_Key_Boss_", ListOf("Level_4_Key_Boss_"));
@@ -216,6 +219,71 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {{"", "/children/4/template", "missing template \"props/Nope\""}}}),
     [](const ::testing::TestParamInfo<BrokenLevel>& info) { return std::string(info.param.name); });
+
+// Whether a level offers a fight, by its place in the list: the first level and slice tutorials need
+// nothing; any other needs something to cut, and from the third level on something that fights back.
+struct FightCase {
+  const char* name;
+  size_t index;           // the level's place in the list (clean levels with a guard that can be cut come first)
+  bool tutorialTrigger;   // the level holds a slice tutorial (and is named for it)
+  std::vector<Json> children;
+  std::vector<std::string> fragments;  // the errors expected for the level, in order
+};
+
+class LevelFightMinima : public LevelFolder, public ::testing::WithParamInterface<FightCase> {};
+
+Json Placed(const char* layer, const std::vector<const char*>& types, bool active = true) {
+  Json object = {{"name", std::string(types.front())}, {"position", {0, 0, 10}}, {"layer", layer},
+                 {"active", active}, {"components", Json::array()}};
+  for (const char* type : types) object["components"].push_back({{"type", type}});
+  return object;
+}
+
+TEST_P(LevelFightMinima, AreRequiredByThePlaceInTheList) {
+  const FightCase& c = GetParam();
+  const Json path = Json::parse(kFixtureLevel)["components"][0];
+  Json list = ListOf("Level_1_");
+  Json& datas = list["androidLevelFunnels"][0]["datas"];
+  datas.clear();
+  for (size_t i = 0; i < c.index; ++i) {
+    const std::string filler = "Level_" + std::to_string(i + 1) + "_";
+    Json level = {{"name", filler}, {"components", {path}}, {"children", {Placed("Enemy", {"Enemy", "Slicable"})}}};
+    Write("levels/" + filler + ".json", level.dump(2));
+    datas.push_back({{"Name", filler}});
+  }
+  const std::string name = "Level_" + std::to_string(c.index + 1) + "_" + (c.tutorialTrigger ? "T_" : "");
+  Json level = {{"name", name}, {"components", {path}}, {"children", c.children}};
+  if (c.tutorialTrigger) level["children"].push_back(Placed("Default", {"BoxCollider", "SliceTutorialTrigger"}));
+  datas.push_back({{"Name", name}});
+  ContentErrors errors = Validate(level, name, list);
+  ASSERT_EQ(errors.size(), c.fragments.size()) << engine::content::JoinErrors(errors);
+  for (size_t i = 0; i < errors.size(); ++i) {
+    EXPECT_EQ(errors[i].file, "levels/" + name + ".json") << errors[i].ToString();
+    EXPECT_NE(errors[i].message.find(c.fragments[i]), std::string::npos) << errors[i].ToString();
+  }
+}
+
+const char* kNothingToCut = "the level has nothing to cut";
+const char* kNoThreat = "has no threat: from the third level on";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LevelFightMinima,
+    ::testing::Values(
+        FightCase{"FirstLevelMayBeEmpty", 0, false, {}, {}},
+        FightCase{"SecondLevelNeedsSomethingToCut", 1, false, {}, {kNothingToCut}},
+        FightCase{"SecondLevelWithAPropIsEnough", 1, false, {Placed("Default", {"Slicable"})}, {}},
+        FightCase{"SliceTutorialNeedsNoProps", 1, true, {}, {}},
+        FightCase{"ThirdLevelNeedsAThreatToo", 2, false, {Placed("Default", {"Slicable"})}, {kNoThreat}},
+        FightCase{"EmptyThirdLevelMissesBoth", 2, false, {}, {kNothingToCut, kNoThreat}},
+        FightCase{"AnEnemyThatCanBeCutIsBoth", 2, false, {Placed("Enemy", {"Enemy", "Slicable"})}, {}},
+        FightCase{"AShooterIsAThreat", 3, false,
+                  {Placed("Default", {"Slicable"}), Placed("Enemy", {"EnemyShoot"})}, {}},
+        FightCase{"AShieldIsAThreat", 3, false,
+                  {Placed("Default", {"Slicable"}), Placed("Protector", {"Protector"})}, {}},
+        FightCase{"InactiveThingsDoNotCount", 2, false,
+                  {Placed("Enemy", {"Enemy", "Slicable"}, /*active=*/false)}, {kNothingToCut, kNoThreat}},
+        FightCase{"ATutorialFromTheThirdLevelOnStillNeedsAThreat", 2, true, {}, {kNoThreat}}),
+    [](const ::testing::TestParamInfo<FightCase>& info) { return std::string(info.param.name); });
 
 TEST(ShippedContent, IsClean) {
   ContentErrors errors = app::CollectContentProblems(HEWN_SOURCE_DIR "/content");
