@@ -7,6 +7,7 @@
 #include "game/combat/RegisterSwordComponents.h"
 #include "game/core/components/CoreComponents.h"
 #include "game/core/spline/SplinePathCreator.h"
+#include "game/effects/RegisterEffectComponents.h"
 #include "game/enemies/RegisterEnemyComponents.h"
 #include "game/flow/RegisterLevelComponents.h"
 #include "game/flow/RegisterTimeScaleComponents.h"
@@ -36,6 +37,7 @@ void RegisterComponentTypes() {
   game::pickups::RegisterPickupComponents();
   game::tutorial::RegisterTutorialComponents();
   game::skins::RegisterSkinComponents();
+  game::effects::RegisterEffectComponents();
 }
 
 }  // namespace app

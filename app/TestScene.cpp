@@ -161,7 +161,7 @@ engine::scene::GameObject* TestScene::Build(engine::scene::World& world) {
   cameraObject->transform().LookAt({0.0f, 1.0f, 8.0f});
   auto* vignette = cameraObject->AddComponent<engine::render::PostEffect>();
   vignette->material->SetColor("_Color", {0.06f, 0.04f, 0.16f, 1.0f});
-  vignette->material->SetFloat("_Amount", 0.3f);
+  vignette->material->SetFloat("_Falloff", 0.3f);
   return cameraObject;
 }
 

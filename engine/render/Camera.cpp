@@ -44,6 +44,12 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
   return {(ndc.x * 0.5f + 0.5f) * static_cast<float>(pixelWidth), (ndc.y * 0.5f + 0.5f) * static_cast<float>(pixelHeight), depth};
 }
 
+glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
+  glm::vec3 screen = WorldToScreenPoint(world);
+  float w = static_cast<float>(std::max(pixelWidth, 1)), h = static_cast<float>(std::max(pixelHeight, 1));
+  return {screen.x / w, screen.y / h, screen.z};
+}
+
 Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
   glm::vec3 onNear = ScreenToWorldPoint({screen, std::max(nearClipPlane, 1e-4f)});
   glm::vec3 direction = onNear - transform().position();

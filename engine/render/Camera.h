@@ -42,6 +42,8 @@ class Camera : public scene::Component {
   glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
   // z of the result is the distance in front of the camera (negative behind it).
   glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+  // The same with x and y as fractions of the screen: (0, 0) bottom-left, (1, 1) top-right.
+  glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
 
   // The enabled camera tagged "MainCamera", else the first enabled camera; null when there is none.
   static Camera* Main(scene::World& world);

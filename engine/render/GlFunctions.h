@@ -60,6 +60,7 @@ namespace engine::render::gl {
   X(PFNGLUNIFORM2FPROC, Uniform2f)                                    \
   X(PFNGLUNIFORM3FPROC, Uniform3f)                                    \
   X(PFNGLUNIFORM4FPROC, Uniform4f)                                    \
+  X(PFNGLUNIFORM4FVPROC, Uniform4fv)                                  \
   X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                      \
   X(PFNGLUNIFORMMATRIX3FVPROC, UniformMatrix3fv)                      \
   X(PFNGLGENTEXTURESPROC, GenTextures)                                \
@@ -77,6 +78,8 @@ namespace engine::render::gl {
   X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)                \
   X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)                      \
   X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)                \
+  X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, RenderbufferStorageMultisample) \
+  X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                        \
   X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)
 
 #define HEWN_GL_DECLARE(type, name) extern type name;

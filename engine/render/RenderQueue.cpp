@@ -95,10 +95,10 @@ void RenderQueue::Build(scene::World& world, int width, int height) {
   for (ParticleSystem* system : world.FindObjectsOfType<ParticleSystem>()) {
     if (system->isActiveAndEnabled() && system->particleCount() > 0) particleSystems_.push_back(system);
   }
-  for (PostEffect* effect : world.FindObjectsOfType<PostEffect>()) {
-    if (effect->isActiveAndEnabled() && effect->material) postEffects_.push_back(effect);
+  for (ImageEffect* effect : camera->gameObject().GetComponents<ImageEffect>()) {
+    if (effect->isActiveAndEnabled()) postEffects_.push_back(effect);
   }
-  std::stable_sort(postEffects_.begin(), postEffects_.end(), [](const PostEffect* a, const PostEffect* b) { return a->order < b->order; });
+  std::stable_sort(postEffects_.begin(), postEffects_.end(), [](const ImageEffect* a, const ImageEffect* b) { return a->order < b->order; });
 }
 
 RenderStats RenderQueue::Stats() const {
@@ -109,8 +109,7 @@ RenderStats RenderQueue::Stats() const {
   stats.outlineDraws = static_cast<int>(outlines_.size());
   stats.trailDraws = static_cast<int>(trails_.size());
   stats.particleDraws = static_cast<int>(particleSystems_.size());
-  stats.postPasses = static_cast<int>(postEffects_.size());
-  stats.drawCalls = stats.skyDraws + stats.meshDraws + stats.outlineDraws + stats.trailDraws + stats.particleDraws + stats.postPasses;
+  stats.drawCalls = stats.skyDraws + stats.meshDraws + stats.outlineDraws + stats.trailDraws + stats.particleDraws;
   for (const auto* list : {&opaque_, &transparent_}) {
     for (const MeshDraw& d : *list) stats.triangles += d.mesh->submeshes[d.submesh].size() / 3;
   }

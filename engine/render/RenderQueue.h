@@ -1,8 +1,8 @@
 #pragma once
 // What one frame draws, gathered from the World without touching the GPU: the camera's view, the key
 // light, the mesh draws (opaque front to back, then transparent back to front), outlines, trails,
-// particle systems and post passes. The GL renderer draws it; the headless renderer only counts it,
-// so both agree on what a frame contains.
+// particle systems and the camera's post effects. The GL renderer draws it; the headless renderer only
+// counts it, so both agree on what a frame contains.
 #include <cstddef>
 #include <vector>
 
@@ -24,9 +24,10 @@ class Camera;
 class MeshRenderer;
 class ParticleSystem;
 class TrailRenderer;
-class PostEffect;
+class ImageEffect;
 
-// Draw calls of one frame by kind. drawCalls is the sum and matches the GL renderer's count.
+// Draw calls of one frame by kind. drawCalls is the sum and matches the GL renderer's count. Post
+// passes are the draws the effects make, known only once they ran: the renderers count them.
 struct RenderStats {
   int drawCalls = 0;
   int skyDraws = 0;
@@ -84,9 +85,11 @@ class RenderQueue {
   const std::vector<OutlineDraw>& outlines() const { return outlines_; }
   const std::vector<const TrailRenderer*>& trails() const { return trails_; }
   const std::vector<const ParticleSystem*>& particleSystems() const { return particleSystems_; }
-  const std::vector<const PostEffect*>& postEffects() const { return postEffects_; }
+  // The enabled effects of the main camera's object, in the order they run.
+  const std::vector<ImageEffect*>& postEffects() const { return postEffects_; }
   bool hasCamera() const { return view_.camera != nullptr; }
 
+  // Every count but postPasses.
   RenderStats Stats() const;
 
   static const Material& DefaultMaterial();
@@ -102,7 +105,7 @@ class RenderQueue {
   std::vector<OutlineDraw> outlines_;
   std::vector<const TrailRenderer*> trails_;
   std::vector<const ParticleSystem*> particleSystems_;
-  std::vector<const PostEffect*> postEffects_;
+  std::vector<ImageEffect*> postEffects_;
 };
 
 }  // namespace engine::render

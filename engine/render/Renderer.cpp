@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <set>
 
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
@@ -12,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PostEffect.h"
+#include "engine/render/PostStep.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -70,6 +70,12 @@ bool Renderer::Initialize(std::string& error, ShaderDialect dialect) {
     }
     programs_.push_back(std::move(program));
   }
+  // The window's multisampling, which the offscreen scene target matches while effects run.
+  GLint samples = 0, maxSamples = 0;
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl::GetIntegerv(GL_SAMPLES, &samples);
+  gl::GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  windowSamples_ = std::min(samples, maxSamples);
   gl::GenVertexArrays(1, &emptyVao_);
   gl::GenVertexArrays(1, &streamVao_);
   gl::GenBuffers(1, &streamBuffer_);
@@ -150,6 +156,14 @@ void Renderer::BindMaterial(ShaderProgram& program, const Material& material, GL
       case PropertyType::Vector:
         program.Set(p.name, material.GetVector(p.name, p.defaultValue));
         break;
+      case PropertyType::VectorArray: {
+        // Always the declared length, so entries a material leaves out read as the default.
+        const std::vector<glm::vec4>& given = material.GetVectorArray(p.name);
+        std::vector<glm::vec4> values(static_cast<size_t>(std::max(p.arraySize, 0)), p.defaultValue);
+        std::copy_n(given.begin(), std::min(given.size(), values.size()), values.begin());
+        program.Set(p.name, values);
+        break;
+      }
       case PropertyType::Texture:
         // Content textures are not loaded yet: every surface samples white, post passes the frame.
         gl::ActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
@@ -337,14 +351,36 @@ void Renderer::DrawParticles() {
   gl::Enable(GL_CULL_FACE);
 }
 
+void Renderer::ReleaseTarget(Target& t, bool colorIsRenderbuffer) {
+  if (t.framebuffer) gl::DeleteFramebuffers(1, &t.framebuffer);
+  if (t.color && colorIsRenderbuffer) gl::DeleteRenderbuffers(1, &t.color);
+  if (t.color && !colorIsRenderbuffer) gl::DeleteTextures(1, &t.color);
+  if (t.depth) gl::DeleteRenderbuffers(1, &t.depth);
+  t = Target{};
+}
+
 void Renderer::ReleaseTargets() {
-  for (Target& t : targets_) {
-    if (t.framebuffer) gl::DeleteFramebuffers(1, &t.framebuffer);
-    if (t.color) gl::DeleteTextures(1, &t.color);
-    if (t.depth) gl::DeleteRenderbuffers(1, &t.depth);
-    t = Target{};
-  }
+  ReleaseTarget(targets_[0], false);
+  ReleaseTarget(targets_[1], false);
+  ReleaseTarget(sceneTarget_, true);
   targetWidth_ = targetHeight_ = 0;
+}
+
+bool Renderer::MakeSceneTarget(int width, int height) {
+  Target& t = sceneTarget_;
+  gl::GenRenderbuffers(1, &t.color);
+  gl::BindRenderbuffer(GL_RENDERBUFFER, t.color);
+  gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, windowSamples_, GL_RGBA8, width, height);
+  gl::GenRenderbuffers(1, &t.depth);
+  gl::BindRenderbuffer(GL_RENDERBUFFER, t.depth);
+  gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, windowSamples_, GL_DEPTH_COMPONENT24, width, height);
+  gl::GenFramebuffers(1, &t.framebuffer);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  bool complete = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  return complete;
 }
 
 bool Renderer::EnsureTargets(int width, int height) {
@@ -362,7 +398,7 @@ bool Renderer::EnsureTargets(int width, int height) {
     gl::GenFramebuffers(1, &t.framebuffer);
     gl::BindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
     gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
-    if (i == 0) {  // only the scene needs depth; the passes after it are flat
+    if (i == 0) {  // the scene's own target when it is not multisampled; the passes after it are flat
       gl::GenRenderbuffers(1, &t.depth);
       gl::BindRenderbuffer(GL_RENDERBUFFER, t.depth);
       gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
@@ -375,37 +411,63 @@ bool Renderer::EnsureTargets(int width, int height) {
     }
   }
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (windowSamples_ > 1 && !MakeSceneTarget(width, height)) {
+    core::Log::Warning("Renderer: post pass: no multisampled offscreen target; effects show the scene without smoothing");
+    ReleaseTarget(sceneTarget_, true);
+    windowSamples_ = 0;
+  }
   targetWidth_ = width;
   targetHeight_ = height;
   return true;
+}
+
+// A post step drawn into the bound framebuffer, reading the previous picture.
+class Renderer::GlPostStep final : public PostStep {
+ public:
+  GlPostStep(Renderer& renderer, const Camera& camera, int width, int height, GLuint source)
+      : PostStep(camera, width, height), renderer_(renderer), source_(source) {}
+
+ protected:
+  void Submit(const ShaderInfo& shader, const Material& material, int /*pass*/, const PixelRect& rect,
+              bool whole) override {
+    renderer_.DrawPost(shader, material, rect, whole, source_);
+  }
+
+ private:
+  Renderer& renderer_;
+  GLuint source_;
+};
+
+void Renderer::DrawPost(const ShaderInfo& shader, const Material& material, const PixelRect& rect, bool whole,
+                        GLuint source) {
+  if (!whole) {
+    gl::Enable(GL_SCISSOR_TEST);
+    gl::Scissor(rect.x, rect.y, rect.width, rect.height);
+  }
+  ShaderProgram& program = ProgramFor(shader);
+  gl::UseProgram(program.id());
+  BindMaterial(program, material, source);
+  gl::BindVertexArray(emptyVao_);
+  gl::DrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.postPasses;
+  if (!whole) gl::Disable(GL_SCISSOR_TEST);
 }
 
 void Renderer::RunPostPasses(int width, int height) {
   gl::Disable(GL_DEPTH_TEST);
   gl::Disable(GL_CULL_FACE);
   gl::Disable(GL_BLEND);
-  gl::BindVertexArray(emptyVao_);
+  gl::DepthMask(GL_FALSE);
   const auto& effects = queue_.postEffects();
   for (size_t i = 0; i < effects.size(); ++i) {
-    const Material& material = *effects[i]->material;
-    const ShaderInfo* info = ShaderLibrary::Find(material.shader);
-    if (!info || info->kind != ShaderKind::Post) {
-      static std::set<std::string> reported;
-      if (reported.insert(material.shader).second) {
-        core::Log::Warning("Renderer: post pass: shader '" + material.shader + "' is not a post effect; copying the frame instead");
-      }
-      info = ShaderLibrary::Find("Copy");
-    }
     bool last = i + 1 == effects.size();
-    const Target& source = targets_[i % 2];
     gl::BindFramebuffer(GL_FRAMEBUFFER, last ? 0 : targets_[(i + 1) % 2].framebuffer);
     gl::Viewport(0, 0, width, height);
-    ShaderProgram& program = ProgramFor(*info);
-    gl::UseProgram(program.id());
-    BindMaterial(program, material, source.color);
-    gl::DrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.postPasses;
+    GlPostStep step(*this, *queue_.view().camera, width, height, targets_[i % 2].color);
+    effects[i]->OnRenderImage(step);
+    step.Finish();
   }
+  gl::DepthMask(GL_TRUE);
   gl::Enable(GL_DEPTH_TEST);
   gl::Enable(GL_CULL_FACE);
 }
@@ -498,7 +560,8 @@ void Renderer::Render() {
     reportedTargetFailure_ = true;
     post = false;
   }
-  gl::BindFramebuffer(GL_FRAMEBUFFER, post ? targets_[0].framebuffer : 0);
+  const GLuint sceneFramebuffer = !post ? 0 : sceneTarget_.framebuffer ? sceneTarget_.framebuffer : targets_[0].framebuffer;
+  gl::BindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
   gl::Viewport(0, 0, width, height);
   const glm::vec4 clear = queue_.settings().skyHorizonColor;
   gl::ClearColor(clear.r, clear.g, clear.b, 1.0f);
@@ -518,6 +581,11 @@ void Renderer::Render() {
     DrawMeshes(queue_.transparent(), true);
     DrawTrails();
     DrawParticles();
+    if (post && sceneFramebuffer != targets_[0].framebuffer) {
+      gl::BindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer);
+      gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, targets_[0].framebuffer);
+      gl::BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     if (post) RunPostPasses(width, height);
   }
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);

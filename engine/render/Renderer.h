@@ -1,8 +1,9 @@
 #pragma once
 // The forward renderer on OpenGL 3.3 core (the GLES 3.0 subset): each frame it gathers the World
 // through a RenderQueue and draws the sky gradient, opaque meshes, outlines (inverted hulls), blended
-// meshes, trails and particles, then runs the post passes and presents. A frame system: its Render
-// hook does the work.
+// meshes, trails and particles, then the camera's post effects (PostEffect.h: the scene goes to an
+// offscreen target only while one is enabled, each effect reads one target and writes the other, the
+// last writes the window), then the UI, and presents. A frame system: its Render hook does the work.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "engine/loop/FrameSystem.h"
 #include "engine/render/GpuMeshCache.h"
+#include "engine/render/PostEffect.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/RenderSurface.h"
 #include "engine/render/ShaderProgram.h"
@@ -55,7 +57,7 @@ class Renderer final : public loop::FrameSystem {
  private:
   struct Target {
     GLuint framebuffer = 0;
-    GLuint color = 0;
+    GLuint color = 0;  // a texture; a renderbuffer in the multisampled scene target
     GLuint depth = 0;
   };
   ShaderProgram* Program(const std::string& name);
@@ -67,10 +69,14 @@ class Renderer final : public loop::FrameSystem {
   void DrawOutlines();
   void DrawTrails();
   void DrawParticles();
+  class GlPostStep;
   void RunPostPasses(int width, int height);
+  void DrawPost(const ShaderInfo& shader, const Material& material, const PixelRect& rect, bool whole, GLuint source);
   void StreamTriangles(const std::vector<float>& vertices);
   bool EnsureTargets(int width, int height);
+  bool MakeSceneTarget(int width, int height);
   void ReleaseTargets();
+  static void ReleaseTarget(Target& target, bool colorIsRenderbuffer);
   void ReadBack(int width, int height);
   void DrawUi(int width, int height);
   GLuint UiTexture(const ui::UiTexture* texture);
@@ -90,6 +96,10 @@ class Renderer final : public loop::FrameSystem {
   size_t streamCapacity_ = 0;
   GLuint whiteTexture_ = 0;
   Target targets_[2];
+  // While post effects run, the scene is drawn here with the window's multisampling and resolved
+  // into targets_[0], so edges look the same with and without effects. Unused without multisampling.
+  Target sceneTarget_;
+  int windowSamples_ = 0;
   int targetWidth_ = 0;
   int targetHeight_ = 0;
   std::vector<float> scratch_;

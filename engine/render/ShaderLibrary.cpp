@@ -1,5 +1,6 @@
 #include "engine/render/ShaderLibrary.h"
 
+#include <algorithm>
 #include <mutex>
 #include <set>
 
@@ -201,17 +202,50 @@ void main() {
 }
 )";
 
+// The screen's coloured edge. The distance from the centre has the screen's shape taken out (_Aspect:
+// width over height, 1), so the edge is round on any screen and 1 in the corners; a stronger
+// _Falloff both deepens the colour and reaches further in.
 const char* kVignetteFragment = R"(
 in vec2 v_uv;
 out vec4 o_color;
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
-uniform float _Amount;
+uniform float _Falloff;
+uniform vec4 _Aspect;
 void main() {
   vec3 source = texture(_MainTex, v_uv).rgb;
-  float r = length(v_uv - vec2(0.5)) * 1.41421;
-  float k = smoothstep(0.35, 1.0, r) * clamp(_Amount, 0.0, 1.0) * _Color.a;
+  vec2 shape = max(abs(_Aspect.xy), vec2(0.0001));
+  float r = length((v_uv - vec2(0.5)) * 2.0 * shape) / length(shape);
+  float strength = clamp(_Falloff, 0.0, 1.0);
+  float k = smoothstep(mix(0.95, 0.25, strength), 1.0, r) * strength * clamp(_Color.a, 0.0, 1.0);
   o_color = vec4(mix(source, _Color.rgb, k), 1.0);
+}
+)";
+
+// Darkness over the screen but around up to four lights. Each light is (viewport x, viewport y,
+// depth, intensity); a light behind the camera, or an unused entry (all zero), shows nothing. Within
+// _MaxDistance (in viewport units) of a light the picture shows in the light's colour, fading out
+// over the outer _Smoothness part of that distance.
+const char* kFogOfWarFragment = R"(
+in vec2 v_uv;
+out vec4 o_color;
+uniform sampler2D _MainTex;
+uniform vec4 m_lightPositions[4];
+uniform vec4 m_lightColors[4];
+uniform float _MaxDistance;
+uniform float _Smoothness;
+void main() {
+  vec3 source = texture(_MainTex, v_uv).rgb;
+  float reach = max(_MaxDistance, 0.0001);
+  float inner = reach * (1.0 - clamp(_Smoothness, 0.0, 1.0)) - 0.0001;
+  vec3 light = vec3(0.0);
+  for (int i = 0; i < 4; ++i) {
+    vec4 p = m_lightPositions[i];
+    if (p.z <= 0.0) continue;
+    float seen = 1.0 - smoothstep(inner, reach, distance(v_uv, p.xy));
+    light += m_lightColors[i].rgb * (seen * max(p.w, 0.0));
+  }
+  o_color = vec4(source * clamp(light, 0.0, 1.0), 1.0);
 }
 )";
 
@@ -264,7 +298,12 @@ std::vector<ShaderInfo> MakeShaders() {
       {"Particle", ShaderKind::Particle, kStreamVertex, kParticleFragment, {}},
       {"Trail", ShaderKind::Trail, kStreamVertex, kTrailFragment, {}},
       {"Vignette", ShaderKind::Post, kFullScreenVertex, kVignetteFragment,
-       {{"_MainTex", P::Texture, {1, 1, 1, 1}}, {"_Color", P::Color, {0, 0, 0, 1}}, {"_Amount", P::Float, {0, 0, 0, 0}}}},
+       {{"_MainTex", P::Texture, {1, 1, 1, 1}}, {"_Color", P::Color, {0, 0, 0, 1}}, {"_Falloff", P::Float, {0, 0, 0, 0}},
+        {"_Aspect", P::Vector, {1, 1, 0, 0}}}},
+      {"FogOfWar", ShaderKind::Post, kFullScreenVertex, kFogOfWarFragment,
+       {{"_MainTex", P::Texture, {1, 1, 1, 1}}, {"m_lightPositions", P::VectorArray, {0, 0, 0, 0}, 4},
+        {"m_lightColors", P::VectorArray, {0, 0, 0, 0}, 4}, {"_MaxDistance", P::Float, {1, 0, 0, 0}},
+        {"_Smoothness", P::Float, {1, 0, 0, 0}}}},
       {"Copy", ShaderKind::Post, kFullScreenVertex, kCopyFragment, {{"_MainTex", P::Texture, {1, 1, 1, 1}}}},
       {"UI", ShaderKind::Ui, kUiVertex, kUiFragment, {{"_MainTex", P::Texture, {1, 1, 1, 1}}}},
   };
@@ -310,11 +349,20 @@ std::string ShaderLibrary::Compose(const std::string& source, ShaderDialect dial
   return header + source;
 }
 
+bool ShaderLibrary::Declares(const Material& material, const std::string& property) {
+  const ShaderInfo* shader = Find(material.shader);
+  if (!shader) return false;
+  for (const ShaderProperty& p : shader->properties) {
+    if (p.name == property) return true;
+  }
+  return false;
+}
+
 std::vector<ResolvedProperty> ShaderLibrary::Resolve(const Material& material, const ShaderInfo& shader) {
   std::vector<ResolvedProperty> resolved;
   resolved.reserve(shader.properties.size());
   for (const ShaderProperty& p : shader.properties) {
-    ResolvedProperty r{&p, p.defaultValue, {}, false};
+    ResolvedProperty r{&p, p.defaultValue, {}, {}, false};
     switch (p.type) {
       case PropertyType::Color:
         if (auto it = material.colors.find(p.name); it != material.colors.end()) r.value = it->second, r.fromMaterial = true;
@@ -327,6 +375,13 @@ std::vector<ResolvedProperty> ShaderLibrary::Resolve(const Material& material, c
         break;
       case PropertyType::Vector:
         if (auto it = material.vectors.find(p.name); it != material.vectors.end()) r.value = it->second, r.fromMaterial = true;
+        break;
+      case PropertyType::VectorArray:
+        r.values.assign(static_cast<size_t>(std::max(p.arraySize, 0)), p.defaultValue);
+        if (auto it = material.vectorArrays.find(p.name); it != material.vectorArrays.end()) {
+          std::copy_n(it->second.begin(), std::min(it->second.size(), r.values.size()), r.values.begin());
+          r.fromMaterial = true;
+        }
         break;
       case PropertyType::Texture:
         if (auto it = material.textures.find(p.name); it != material.textures.end()) r.texture = it->second, r.fromMaterial = true;

@@ -13,12 +13,13 @@ namespace engine::render {
 
 enum class ShaderDialect { Glsl330, GlslEs300 };
 enum class ShaderStage { Vertex, Fragment };
-enum class PropertyType { Color, Float, Vector, Texture };
+enum class PropertyType { Color, Float, Vector, VectorArray, Texture };
 
 struct ShaderProperty {
   std::string name;  // uniform and material property name, "_Color"
   PropertyType type = PropertyType::Color;
-  glm::vec4 defaultValue{0.0f};  // floats use x; textures default to white
+  glm::vec4 defaultValue{0.0f};  // floats use x; textures default to white; arrays default to zeros
+  int arraySize = 0;             // entries of a VectorArray
 };
 
 // What a shader needs from the frame around it.
@@ -38,12 +39,14 @@ struct ShaderInfo {
   std::string vertex;
   std::string fragment;
   std::vector<ShaderProperty> properties;
+  int passes = 1;  // the passes a post effect may draw with, numbered from 0
 };
 
 // One property as the draw will see it: the material's value, or the shader's default.
 struct ResolvedProperty {
   const ShaderProperty* property = nullptr;
   glm::vec4 value{0.0f};
+  std::vector<glm::vec4> values;  // a VectorArray, always arraySize entries
   std::string texture;  // texture address; empty: the built-in white texture
   bool fromMaterial = false;
 };
@@ -57,6 +60,8 @@ class ShaderLibrary {
   static const ShaderInfo& ForMaterial(const Material& material);
   // The version line (and for ES the precision lines) followed by the source.
   static std::string Compose(const std::string& source, ShaderDialect dialect, ShaderStage stage);
+  // Whether the shader that `material` names declares `property`.
+  static bool Declares(const Material& material, const std::string& property);
   // Every declared property of `shader`, valued from `material`. A property stored under the wrong
   // kind (a float given for a colour) keeps the default.
   static std::vector<ResolvedProperty> Resolve(const Material& material, const ShaderInfo& shader);

@@ -91,6 +91,10 @@ void ShaderProgram::Set(const std::string& name, const glm::vec3& value) {
 void ShaderProgram::Set(const std::string& name, const glm::vec4& value) {
   if (GLint l = Location(name); l >= 0) gl::Uniform4f(l, value.x, value.y, value.z, value.w);
 }
+void ShaderProgram::Set(const std::string& name, const std::vector<glm::vec4>& values) {
+  if (values.empty()) return;
+  if (GLint l = Location(name); l >= 0) gl::Uniform4fv(l, static_cast<GLsizei>(values.size()), glm::value_ptr(values[0]));
+}
 void ShaderProgram::Set(const std::string& name, const glm::mat3& value) {
   if (GLint l = Location(name); l >= 0) gl::UniformMatrix3fv(l, 1, GL_FALSE, glm::value_ptr(value));
 }

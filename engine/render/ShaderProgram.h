@@ -3,6 +3,7 @@
 // bound to the fixed locations of VertexLayout before linking.
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
@@ -42,6 +43,8 @@ class ShaderProgram {
   void Set(const std::string& name, float value);
   void Set(const std::string& name, const glm::vec3& value);
   void Set(const std::string& name, const glm::vec4& value);
+  // A vec4 array from its first entry.
+  void Set(const std::string& name, const std::vector<glm::vec4>& values);
   void Set(const std::string& name, const glm::mat3& value);
   void Set(const std::string& name, const glm::mat4& value);
 

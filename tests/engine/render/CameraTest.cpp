@@ -73,6 +73,21 @@ TEST_F(RenderCamera, TopEdgeOfTheScreenIsHalfTheFieldOfViewUp) {
   EXPECT_NEAR(top.z, 2.0f, 1e-4f);
 }
 
+TEST_F(RenderCamera, ViewportPointsAreFractionsOfTheScreenWhateverItsSize) {
+  struct Case {
+    int width, height;
+    glm::vec3 screen;  // a point on that screen, z the depth
+  } cases[] = {{540, 960, {270, 480, 10}}, {540, 960, {0, 960, 2}}, {1080, 2340, {810, 234, 7}}, {800, 600, {-80, 660, 3}}};
+  for (const Case& c : cases) {
+    camera->pixelWidth = c.width;
+    camera->pixelHeight = c.height;
+    glm::vec3 v = camera->WorldToViewportPoint(camera->ScreenToWorldPoint(c.screen));
+    EXPECT_NEAR(v.x, c.screen.x / static_cast<float>(c.width), 1e-4f) << c.width << "x" << c.height;
+    EXPECT_NEAR(v.y, c.screen.y / static_cast<float>(c.height), 1e-4f) << c.width << "x" << c.height;
+    EXPECT_NEAR(v.z, c.screen.z, 1e-4f);
+  }
+}
+
 TEST_F(RenderCamera, ScreenPointRaysStartOnTheNearPlaneAndPassThroughThePoint) {
   object->transform().SetPosition({2, 1, -3});
   object->transform().SetEulerAngles({15, 40, 0});

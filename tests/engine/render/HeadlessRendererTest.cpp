@@ -55,7 +55,7 @@ TEST_F(RenderHeadless, CountsOneDrawPerSubmeshPlusSkyOutlinesAndPasses) {
   AddObject({0, 0, 0}, 2)->outlineEnabled = true;
   AddObject({1, 0, 0}, 1);
   AddObject({2, 0, 0}, 1, 0.5f);
-  world.CreateGameObject("Vignette")->AddComponent<PostEffect>();
+  camera->gameObject().AddComponent<PostEffect>();
   Tick();
   const RenderStats& s = renderer.lastStats();
   EXPECT_EQ(s.skyDraws, 1);

@@ -30,16 +30,47 @@ TEST(RenderShaderLibrary, MaterialValuesOverrideDefaultsOnlyUnderTheirOwnKind) {
   Material m;
   m.shader = "Vignette";
   m.SetColor("_Color", {1, 0, 0, 0.5f});
-  m.colors["_Amount"] = {9, 9, 9, 9};  // a colour where the shader wants a float: ignored
-  m.SetFloat("_Unknown", 3.0f);         // not declared by the shader: ignored
+  m.colors["_Falloff"] = {9, 9, 9, 9};  // a colour where the shader wants a float: ignored
+  m.SetFloat("_Unknown", 3.0f);          // not declared by the shader: ignored
   auto resolved = ShaderLibrary::Resolve(m, *ShaderLibrary::Find("Vignette"));
   ASSERT_EQ(resolved.size(), ShaderLibrary::Find("Vignette")->properties.size());
   EXPECT_EQ(Property(resolved, "_Color").value, glm::vec4(1, 0, 0, 0.5f));
   EXPECT_TRUE(Property(resolved, "_Color").fromMaterial);
-  EXPECT_EQ(Property(resolved, "_Amount").value.x, 0.0f);
-  EXPECT_FALSE(Property(resolved, "_Amount").fromMaterial);
-  m.SetFloat("_Amount", 0.7f);
-  EXPECT_FLOAT_EQ(Property(ShaderLibrary::Resolve(m, *ShaderLibrary::Find("Vignette")), "_Amount").value.x, 0.7f);
+  EXPECT_EQ(Property(resolved, "_Falloff").value.x, 0.0f);
+  EXPECT_FALSE(Property(resolved, "_Falloff").fromMaterial);
+  m.SetFloat("_Falloff", 0.7f);
+  EXPECT_FLOAT_EQ(Property(ShaderLibrary::Resolve(m, *ShaderLibrary::Find("Vignette")), "_Falloff").value.x, 0.7f);
+}
+
+TEST(RenderShaderLibrary, ArrayPropertiesAlwaysHaveTheDeclaredLength) {
+  const auto* fog = ShaderLibrary::Find("FogOfWar");
+  ASSERT_NE(fog, nullptr);
+  struct Case {
+    const char* name;
+    std::vector<glm::vec4> given;  // empty: the material holds no array
+    std::vector<glm::vec4> drawn;
+  } cases[] = {
+      {"none given", {}, {glm::vec4(0), glm::vec4(0), glm::vec4(0), glm::vec4(0)}},
+      {"short", {{1, 2, 3, 4}}, {{1, 2, 3, 4}, glm::vec4(0), glm::vec4(0), glm::vec4(0)}},
+      {"long", {{1, 0, 0, 0}, {2, 0, 0, 0}, {3, 0, 0, 0}, {4, 0, 0, 0}, {5, 0, 0, 0}},
+       {{1, 0, 0, 0}, {2, 0, 0, 0}, {3, 0, 0, 0}, {4, 0, 0, 0}}},
+  };
+  for (const Case& c : cases) {
+    Material m;
+    m.shader = "FogOfWar";
+    if (!c.given.empty()) m.SetVectorArray("m_lightPositions", c.given);
+    const auto resolved = ShaderLibrary::Resolve(m, *fog);
+    const auto& p = Property(resolved, "m_lightPositions");
+    EXPECT_EQ(p.values, c.drawn) << c.name;
+    EXPECT_EQ(p.fromMaterial, !c.given.empty()) << c.name;
+  }
+  Material m;
+  m.shader = "FogOfWar";
+  EXPECT_TRUE(ShaderLibrary::Declares(m, "m_lightColors"));
+  m.shader = "Vignette";
+  EXPECT_FALSE(ShaderLibrary::Declares(m, "m_lightColors"));
+  m.shader = "NoSuchShader";
+  EXPECT_FALSE(ShaderLibrary::Declares(m, "_Color"));
 }
 
 TEST(RenderShaderLibrary, EveryDrawableShaderDeclaresItsMainColourAndAnUnknownShaderFallsBackToLit) {
@@ -114,6 +145,20 @@ TEST_F(RenderTemplates, MeshComponentsReadTheirFieldsAndBuildTheMeshOnWake) {
   EXPECT_EQ(renderer->MaterialFor(3), renderer->materials[0].get()) << "the last material repeats";
 }
 
+TEST_F(RenderTemplates, PostEffectsReadTheirMaterialWithArrays) {
+  engine::content::ContentErrors errors;
+  auto* object = Build(R"({"components": [{"type": "PostEffect", "order": 3, "material": {"shader": "FogOfWar",
+      "vectorArrays": {"m_lightPositions": [[0.5, 0.5, 10, 1], [0.1, 0.9, 4, 2]]}}}]})",
+                       errors);
+  ASSERT_TRUE(errors.empty()) << engine::content::JoinErrors(errors);
+  auto* effect = object->GetComponent<engine::render::PostEffect>();
+  ASSERT_NE(effect, nullptr);
+  EXPECT_EQ(effect->order, 3);
+  EXPECT_EQ(effect->material->GetVectorArray("m_lightPositions"),
+            (std::vector<glm::vec4>{{0.5f, 0.5f, 10, 1}, {0.1f, 0.9f, 4, 2}}));
+  EXPECT_TRUE(effect->material->GetVectorArray("m_lightColors").empty());
+}
+
 TEST_F(RenderTemplates, MistakesAreReportedWithTheirPath) {
   struct Case {
     const char* json;
@@ -121,9 +166,11 @@ TEST_F(RenderTemplates, MistakesAreReportedWithTheirPath) {
   } cases[] = {
       {R"({"components": [{"type": "MeshFilter", "primitive": "Dodecahedron"}]})", "/components/0/primitive"},
       {R"({"components": [{"type": "MeshRenderer", "outlineWidth": "wide"}]})", "/components/0/outlineWidth"},
-      {R"({"components": [{"type": "PostEffect", "material": {"shader": "Vignette", "floats": {"_Amount": "x"}}}]})",
-       "/components/0/material/floats/_Amount"},
+      {R"({"components": [{"type": "PostEffect", "material": {"shader": "Vignette", "floats": {"_Falloff": "x"}}}]})",
+       "/components/0/material/floats/_Falloff"},
       {R"({"components": [{"type": "TrailRenderer", "lenght": 2}]})", "/components/0/lenght"},
+      {R"({"components": [{"type": "PostEffect", "material": {"vectorArrays": {"m_lightPositions": [[1, 2]]}}}]})",
+       "/components/0/material/vectorArrays/m_lightPositions/0"},
   };
   for (const Case& c : cases) {
     engine::content::ContentErrors errors;
@@ -136,7 +183,7 @@ TEST_F(RenderTemplates, MistakesAreReportedWithTheirPath) {
 TEST(RenderPostEffect, DefaultsToAnInvisibleVignette) {
   engine::render::PostEffect effect;
   EXPECT_EQ(effect.material->shader, "Vignette");
-  EXPECT_FLOAT_EQ(effect.material->GetFloat("_Amount", 1.0f), 0.0f);
+  EXPECT_FLOAT_EQ(effect.material->GetFloat("_Falloff", 1.0f), 0.0f);
 }
 
 }  // namespace

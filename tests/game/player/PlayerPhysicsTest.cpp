@@ -11,6 +11,7 @@
 #include "game/flow/RegisterTimeScaleComponents.h"
 #include "game/skins/RegisterSkinComponents.h"
 #include "game/combat/RegisterSwordComponents.h"
+#include "game/effects/RegisterEffectComponents.h"
 #include "game/flow/PlayerFactory.h"
 #include "game/player/RegisterCameraComponents.h"
 #include "game/player/RegisterPathComponents.h"
@@ -77,6 +78,8 @@ class PlayerTemplateTest : public PlayerFixture {
     // The weapon wears the skin models, whose trails keep real time.
     game::flow::RegisterTimeScaleComponents();
     game::skins::RegisterSkinComponents();
+    // The camera carries the screen vignette.
+    game::effects::RegisterEffectComponents();
   }
 };
 
