@@ -12,6 +12,7 @@
 #include "engine/time/Time.h"
 #include "game/core/events/LevelEvents.h"
 #include "game/core/events/ProgressEvents.h"
+#include "game/enemies/Enemy.h"
 #include "game/flow/LevelManager.h"
 #include "game/player/PlayerSpeedTrigger.h"
 #include "game/skins/SkinSystem.h"
@@ -241,6 +242,8 @@ void GameManager::ReplacePlayer() {
     return;
   }
   level->SetCommonLevelConfig(refs_.commonLevelConfig);
+  // The player asks combat about enemy swords that touch it.
+  player::Player::SetCombatLookups(enemies::Enemy::PlayerLookups());
   player::Player* made = _playerFactory ? _playerFactory->Create() : nullptr;
   if (!made) return;
   player_ = made;
