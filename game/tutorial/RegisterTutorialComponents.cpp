@@ -2,6 +2,7 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "game/tutorial/SliceTutorial.h"
+#include "game/tutorial/SliceTutorialEnemyShootReloader.h"
 #include "game/tutorial/SliceTutorialObjectReloader.h"
 #include "game/tutorial/SliceTutorialSliceObjectReloader.h"
 #include "game/tutorial/SliceTutorialTrigger.h"
@@ -14,6 +15,7 @@ void RegisterTutorialComponents() {
   ComponentRegistry::Register<SliceTutorialTrigger>("SliceTutorialTrigger");
   ComponentRegistry::Register<SliceTutorialObjectReloader>("SliceTutorialObjectReloader");
   ComponentRegistry::Register<SliceTutorialSliceObjectReloader>("SliceTutorialSliceObjectReloader");
+  ComponentRegistry::Register<SliceTutorialEnemyShootReloader>("SliceTutorialEnemyShootReloader");
   ComponentRegistry::Register<SliceTutorial>("SliceTutorial");
   ComponentRegistry::Register<SliceTutorialView>("SliceTutorialView");
 }

@@ -59,6 +59,7 @@ void SliceTutorialSliceObjectReloader::ShowTutorialView() {
 }
 
 void SliceTutorialSliceObjectReloader::ReloadObject() {
+  if (enemies::Enemy* target = enemy.Get()) target->ResetAnimationsToIdle();
   for (const auto& health : healthComponents) {
     if (combat::HealthComponent* component = health.Get()) component->ResetHealthToMax();
   }

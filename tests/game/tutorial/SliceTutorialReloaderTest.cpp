@@ -8,7 +8,9 @@
 #include "engine/content/TemplateInstantiator.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/anim/Animator.h"
 #include "game/combat/HealthComponent.h"
+#include "game/enemies/Enemy.h"
 #include "game/tutorial/SliceTutorialSliceObjectReloader.h"
 #include "game/tutorial/SliceTutorialTrigger.h"
 #include "support/FrameDriver.h"
@@ -109,6 +111,27 @@ TEST_F(SliceTutorialReloaderTest, ReloadingPutsEveryHealthBackToItsMaximum) {
   driver.Frame();
   reloader->ReloadObject();
   EXPECT_EQ(beside->Health, 3);
+}
+
+TEST_F(SliceTutorialReloaderTest, ReloadingReturnsTheEnemyToIdle) {
+  GameObject* grunt = driver.world().CreateGameObject("Grunt");
+  grunt->SetActive(false);
+  engine::anim::AnimatorController controller;
+  for (const char* name : {"idle", "moving"}) {
+    engine::anim::AnimatorState state;
+    state.name = name;
+    state.clip.length = 1.0f;
+    controller.states.push_back(state);
+  }
+  auto* animator = grunt->AddComponent<engine::anim::Animator>(controller);
+  auto* enemy = grunt->AddComponent<game::enemies::Enemy>();
+  grunt->SetActive(true);
+  auto* reloader = driver.world().CreateGameObject("Reloader")->AddComponent<SliceTutorialSliceObjectReloader>();
+  reloader->enemy = enemy;
+  animator->Play("moving", 0.5f);
+  reloader->ReloadObject();
+  EXPECT_EQ(animator->currentStateName(), "idle");
+  EXPECT_FLOAT_EQ(animator->normalizedTime(), 0.0f);
 }
 
 struct FieldCase {

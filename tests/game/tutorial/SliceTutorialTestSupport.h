@@ -21,7 +21,11 @@
 #include "game/core/EventManager.h"
 #include "game/core/events/LevelEvents.h"
 #include "game/flow/TimeScaleManager.h"
+#include "game/enemies/EnemyServices.h"
+#include "game/projectiles/EnemyShoot.h"
+#include "game/projectiles/ProjectileSpawner.h"
 #include "game/tutorial/SliceTutorial.h"
+#include "game/tutorial/SliceTutorialEnemyShootReloader.h"
 #include "game/tutorial/SliceTutorialSliceObjectReloader.h"
 #include "game/tutorial/SliceTutorialTrigger.h"
 #include "game/tutorial/TutorialServices.h"
@@ -65,10 +69,12 @@ class TutorialFixture : public player_test::PlayerFixture {
     timeScale->SetSlowMotionConfig(&slowMotion);
     timeScaleObject->SetActive(true);
     TutorialServices::SetForTests({[this] { return player; }, [this] { return firstLoop; }});
+    game::enemies::EnemyServices::SetForTests({[this] { return player; }, [] { return false; }});
     game::core::EventManager::AddListener(&started, game::core::SliceTutorialStartEvent::ID);
   }
   void TearDown() override {
     TutorialServices::ResetForTests();
+    game::enemies::EnemyServices::ResetForTests();
     engine::content::ContentStore::SetCurrent(nullptr);
     PlayerFixture::TearDown();
   }
@@ -120,6 +126,43 @@ class TutorialFixture : public player_test::PlayerFixture {
     crate->AddComponent<game::combat::HealthComponent>()->m_maxHealth = 2;
     crate->SetActive(true);
     return crate;
+  }
+
+  // A shooting enemy 20 m ahead (in range, shooting every 100 s) with its own tutorial trigger, which
+  // it starts with each projectile it releases.
+  struct Shooter {
+    GameObject* object = nullptr;
+    game::projectiles::ProjectileSpawner* spawner = nullptr;
+    game::projectiles::EnemyShoot* shoot = nullptr;
+    game::combat::HealthComponent* health = nullptr;
+    SliceTutorialTrigger* trigger = nullptr;
+  };
+  Shooter MakeShooter() {
+    Shooter made;
+    made.object = driver.world().CreateGameObject("Shooter_0", &level->gameObject());
+    made.object->SetActive(false);
+    made.object->transform().SetPosition({0.0f, 0.0f, 20.0f});
+    made.health = made.object->AddComponent<game::combat::HealthComponent>();
+    made.health->m_maxHealth = 2;
+    made.spawner = made.object->AddComponent<game::projectiles::ProjectileSpawner>();
+    made.shoot = made.object->AddComponent<game::projectiles::EnemyShoot>();
+    made.shoot->m_delay = 100.0f;
+    made.shoot->m_shootRange = 50.0f;
+    made.object->AddComponent<game::tutorial::SliceTutorialEnemyShootReloader>();
+    made.object->SetActive(true);
+
+    GameObject* object = driver.world().CreateGameObject("ShooterTrigger", &level->gameObject());
+    object->SetActive(false);
+    object->AddComponent<engine::physics::BoxCollider>()->SetIsTrigger(true);
+    made.trigger = object->AddComponent<SliceTutorialTrigger>();
+    made.trigger->sliceTutorialObjectReloader = "Shooter_0";
+    made.trigger->countOfCollisionsToHideTutorialView = 2;
+    made.trigger->countOfCollisionsToStopSlowMotion = 2;
+    made.trigger->countOfCollisionsToEndTutorial = 2;
+    made.trigger->sliceTutorialViewData.ShouldUseSliceView = true;
+    made.trigger->sliceTutorialViewData.StartDelayDuration = 0.0f;
+    object->SetActive(true);
+    return made;
   }
 
   // The player's body entering the trigger, as the physics world reports it.

@@ -219,45 +219,71 @@ TEST_F(TutorialFixture, AnyColliderSlowsTimeButOnlyThePlayerStartsItEvenWithNoPl
   EXPECT_TRUE(trigger->IsRunning());
 }
 
-// A reloader that starts the tutorial itself, as a shooting enemy does with each projectile.
-class StartingReloader : public game::tutorial::SliceTutorialObjectReloader {
- public:
-  bool IsTutorialStartsFromObject() const override { return true; }
-};
-
-TEST_F(TutorialFixture, StartedAgainForEveryProjectileItListensOnceAndLetsGoAtTheEnd) {
+TEST_F(TutorialFixture, AShooterStartsItsTutorialWithEveryProjectileListeningOnceAndLettingGoAtTheEnd) {
   StartTutorialLevel();
-  GameObject* shooter = driver.world().CreateGameObject("Shooter", &level->gameObject());
-  auto* starting = shooter->AddComponent<StartingReloader>();
-  GameObject* object = driver.world().CreateGameObject("ShooterTrigger", &level->gameObject());
-  object->SetActive(false);
-  object->AddComponent<engine::physics::BoxCollider>()->SetIsTrigger(true);
-  auto* fromObject = object->AddComponent<SliceTutorialTrigger>();
-  fromObject->sliceTutorialObjectReloader = "Shooter";
-  fromObject->countOfCollisionsToHideTutorialView = 2;
-  fromObject->countOfCollisionsToStopSlowMotion = 2;
-  fromObject->countOfCollisionsToEndTutorial = 2;
-  object->SetActive(true);
-  ASSERT_EQ(fromObject->Reloader(), starting);
+  Shooter shooter = MakeShooter();
+  ASSERT_NE(dynamic_cast<game::tutorial::SliceTutorialEnemyShootReloader*>(shooter.trigger->Reloader()), nullptr);
 
-  fromObject->OnTriggerEnter(*player->gameObject().GetComponent<engine::physics::Collider>());
-  EXPECT_FALSE(fromObject->IsRunning()) << "the object starts this one, not the player";
+  shooter.trigger->OnTriggerEnter(*player->gameObject().GetComponent<engine::physics::Collider>());
+  EXPECT_FALSE(shooter.trigger->IsRunning()) << "the shooter starts this one, not the player";
   const size_t listenersBefore = blade->OnCollideWithReflectableObject.size();
-  for (int shot = 0; shot < 4; ++shot) starting->StartSliceTutorial({0.0f, 1.0f, 0.0f});
-  EXPECT_TRUE(fromObject->IsRunning());
+  for (int shot = 0; shot < 4; ++shot) shooter.spawner->OnProjectileSpawn.Invoke({0.0f, 1.0f, 0.0f});
+  EXPECT_TRUE(shooter.trigger->IsRunning());
+  EXPECT_TRUE(shooter.spawner->IsOutlineEnabled) << "its projectiles are outlined while the hint shows";
   EXPECT_EQ(blade->OnCollideWithReflectableObject.size(), listenersBefore + 1) << "it listens once";
   Deflect(*Projectile("Arrow_0"));
-  EXPECT_EQ(fromObject->SliceCounter(), 1);
+  EXPECT_EQ(shooter.trigger->SliceCounter(), 1);
   Deflect(*Projectile("Arrow_1"));
-  EXPECT_EQ(fromObject->SliceCounter(), 2);
-  EXPECT_FALSE(fromObject->IsRunning());
+  EXPECT_EQ(shooter.trigger->SliceCounter(), 2);
+  EXPECT_FALSE(shooter.trigger->IsRunning());
   EXPECT_EQ(blade->OnCollideWithReflectableObject.size(), listenersBefore) << "and lets go of all it heard";
   Deflect(*Projectile("Arrow_2"));
-  EXPECT_EQ(fromObject->SliceCounter(), 2) << "nothing counts after the end";
+  EXPECT_EQ(shooter.trigger->SliceCounter(), 2) << "nothing counts after the end";
 
-  // Disabled, it no longer hears its object.
-  fromObject->SetEnabled(false);
-  EXPECT_EQ(starting->OnStartSliceTutorial.size(), 0u);
+  // Disabled, the trigger no longer hears its shooter.
+  shooter.trigger->SetEnabled(false);
+  shooter.spawner->OnProjectileSpawn.Invoke({0.0f, 1.0f, 0.0f});
+  EXPECT_FALSE(shooter.trigger->IsRunning());
+}
+
+struct ShotDirectionCase {
+  const char* name;
+  glm::vec3 cutDirection;  // of the projectile released
+  float rollDegrees;       // of the cut hint
+};
+
+class SliceTutorialShotTest : public TutorialFixture, public ::testing::WithParamInterface<ShotDirectionCase> {};
+
+TEST_P(SliceTutorialShotTest, TheHintFollowsTheProjectilesCutDirection) {
+  StartTutorialLevel();
+  Shooter shooter = MakeShooter();
+  shooter.spawner->OnProjectileSpawn.Invoke(GetParam().cutDirection);
+  ASSERT_TRUE(HintShowing());
+  const glm::quat roll = hud->sliceTutorialView->root->transform().localRotation();
+  EXPECT_NEAR(glm::degrees(glm::eulerAngles(roll)).z, GetParam().rollDegrees, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shots, SliceTutorialShotTest,
+                         ::testing::Values(ShotDirectionCase{"CutUpwards", {0, 1, 0}, 90.0f},
+                                           ShotDirectionCase{"NoCutDirectionUsesTheDefault", {0, 0, 0}, 0.0f}),
+                         [](const ::testing::TestParamInfo<ShotDirectionCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(TutorialFixture, ADeathInAShootersTutorialLetsItShootAgainAtOnceWithFullHealth) {
+  StartTutorialLevel();
+  Shooter shooter = MakeShooter();
+  driver.Frames(5);
+  ASSERT_FALSE(shooter.shoot->IsShooting) << "it shot once and waits its long delay";
+  shooter.spawner->OnProjectileSpawn.Invoke({0.0f, 0.0f, 0.0f});
+  shooter.health->TakeDamage(1);
+  ASSERT_TRUE(shooter.trigger->IsRunning());
+
+  player->TakeDamage();
+  EXPECT_EQ(shooter.health->Health, 2);
+  EXPECT_FALSE(shooter.trigger->IsRunning());
+  driver.Frame();
+  EXPECT_TRUE(shooter.shoot->IsShooting) << "the wait was cut short";
 }
 
 TEST_F(TutorialFixture, ATriggerThatGoesWhileHoldingTheGameSlowedReleasesIt) {
