@@ -103,8 +103,9 @@ void SliceTutorialTrigger::Update() {
 
 void SliceTutorialTrigger::OnDestroy() {
   Unsubscribe();
-  // The level went while the tutorial held the game slowed: the next level must not crawl.
-  SwitchSlowMotion(false);
+  // The level went while the tutorial held the game slowed: the next level must not crawl. (At the
+  // end of the game the time-scale manager may have gone first, and nothing needs releasing.)
+  if (flow::TimeScaleManager::Instance()) SwitchSlowMotion(false);
 }
 
 void SliceTutorialTrigger::OnTriggerEnter(engine::physics::Collider& other) {
