@@ -12,6 +12,7 @@
 #include "game/flow/RegisterLevelComponents.h"
 #include "game/flow/RegisterTimeScaleComponents.h"
 #include "game/pickups/RegisterPickupComponents.h"
+#include "game/projectiles/RegisterProjectileComponents.h"
 #include "game/player/RegisterCameraComponents.h"
 #include "game/player/RegisterPathComponents.h"
 #include "game/player/RegisterPlayerComponents.h"
@@ -34,6 +35,7 @@ void RegisterComponentTypes() {
   game::flow::RegisterLevelComponents();
   game::audio::RegisterAudioComponents();
   game::enemies::RegisterEnemyComponents();
+  game::projectiles::RegisterProjectileComponents();
   game::pickups::RegisterPickupComponents();
   game::tutorial::RegisterTutorialComponents();
   game::skins::RegisterSkinComponents();

@@ -4,6 +4,7 @@
 #include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 
+#include "engine/anim/Animator.h"
 #include "engine/mesh/MeshSlicer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -65,6 +66,13 @@ void Append(Mesh& out, const Part& part, bool withNormals, bool withUvs, bool wi
 }
 
 }  // namespace
+
+void ObjectSlicer::BakePose(GameObject& object) {
+  for (engine::anim::Animator* animator : object.GetComponentsInChildren<engine::anim::Animator>()) {
+    // No time passes: the current state is only written to the parts it moves.
+    if (animator->enabled()) animator->Advance(0.0f);
+  }
+}
 
 MeshPtr ObjectSlicer::GatherMesh(GameObject& object, std::vector<MaterialPtr>& materials) {
   materials.clear();

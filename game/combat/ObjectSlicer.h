@@ -49,6 +49,9 @@ class ObjectSlicer {
   static std::optional<ObjectSlicedHull> Slice(engine::scene::GameObject& object, const glm::vec3& planePoint,
                                                const glm::vec3& planeNormal,
                                                const engine::render::MaterialPtr& crossSectionMaterial);
+  // Puts the parts that animators move where their animators hold them now, so that a state begun this
+  // frame (not yet shown) is the pose that is cut; called once before the first Slice of a cut.
+  static void BakePose(engine::scene::GameObject& object);
   // The object's mesh in its own space and the material of each submesh; null when it shows nothing.
   static engine::mesh::MeshPtr GatherMesh(engine::scene::GameObject& object,
                                           std::vector<engine::render::MaterialPtr>& materials);

@@ -240,6 +240,8 @@ void SwordCollisionHandler::SliceObject(GameObject& objToSlice, float sliceForce
                                                    : CrossSectionMaterial(config.m_sliceCrossSectionMaterial);
   if (!crossSection && !renderer->materials.empty()) crossSection = renderer->materials.front();
 
+  // An animated enemy is cut in the pose it shows, not its authored one.
+  ObjectSlicer::BakePose(objToSlice);
   std::optional<ObjectSlicedHull> hull = ObjectSlicer::Slice(objToSlice, contactPos, sliceUpDir, crossSection);
   for (const glm::vec3& normal : kFallbackNormals) {
     if (hull) break;

@@ -12,9 +12,11 @@
 #include "engine/time/Time.h"
 #include "game/core/events/LevelEvents.h"
 #include "game/core/events/ProgressEvents.h"
+#include "game/enemies/Enemy.h"
 #include "game/flow/LevelManager.h"
 #include "game/player/PlayerSpeedTrigger.h"
 #include "game/skins/SkinSystem.h"
+#include "game/tutorial/SliceTutorial.h"
 
 namespace game::flow {
 
@@ -89,6 +91,7 @@ void GameManager::Awake() {
     Log::Error("GameManager: Awake: no save data manager set; progress will not be kept");
   }
 
+  _hitComboManager = std::make_unique<HitComboManager>(Data());
   for (uint32_t id : ListenedEvents()) EventManager::AddListener(this, id);
   registered_ = true;
   // A speed trigger that goes away hands the current player back its speed.
@@ -98,6 +101,7 @@ void GameManager::Awake() {
 }
 
 void GameManager::OnDestroy() {
+  _hitComboManager.reset();
   if (registered_) {
     for (uint32_t id : ListenedEvents()) EventManager::RemoveListener(this, id);
     registered_ = false;
@@ -109,6 +113,7 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::Update() {
+  if (_hitComboManager) _hitComboManager->TryUpdate();
   if (_remoteVariablesReceived) Init();
   EventManager::Process(EventManager::kFrameBudgetSeconds);
 }
@@ -131,7 +136,10 @@ engine::task::Task<void> GameManager::RunInit() {
 
   // 1. The player factory, then the first level; the load completes in a later frame, so the UI,
   //    which registers for the loaded event below, hears it.
-  if (refs_.content) _playerFactory = std::make_unique<PlayerFactory>(Data().PlayerFactoryConfig, *refs_.content, world());
+  if (refs_.content) {
+    _playerFactory = std::make_unique<PlayerFactory>(Data().PlayerFactoryConfig, *refs_.content, world());
+    tutorial::SliceTutorial::Create(world(), *refs_.content);  // the slice tutorial's hint, on its own canvas
+  }
   if (LevelPrefabLoader* loader = _levelPrefabLoader.Get()) loader->StartLoad(std::max(0, SavedLevelIndex()));
   ReachStage(stages::kLevelLoadStarted);
   co_await NextFrame();
@@ -234,6 +242,8 @@ void GameManager::ReplacePlayer() {
     return;
   }
   level->SetCommonLevelConfig(refs_.commonLevelConfig);
+  // The player asks combat about enemy swords that touch it.
+  player::Player::SetCombatLookups(enemies::Enemy::PlayerLookups());
   player::Player* made = _playerFactory ? _playerFactory->Create() : nullptr;
   if (!made) return;
   player_ = made;

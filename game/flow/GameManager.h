@@ -2,7 +2,8 @@
 // The one persistent component that owns the game's long-lived services. On creation it registers on
 // the event bus; once the remote variables are in it runs the staged start-up (load the first level,
 // start the UI and its consent notice, wait for consent and the cloud services, then start ads,
-// attribution and Firebase with pauses between them). Every frame it drains the event bus.
+// attribution and Firebase with pauses between them). Every frame it steps the hit combos, then
+// drains the event bus.
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "game/data/SaveDataManager.h"
 #include "game/data/configs/GameConfig.h"
 #include "game/data/configs/LevelsOrderConfig.h"
+#include "game/flow/HitComboManager.h"
 #include "game/flow/IUIStartup.h"
 #include "game/flow/LevelPrefabLoader.h"
 #include "game/data/configs/PlayerToLevelsConfig.h"
@@ -63,6 +65,8 @@ class GameManager : public engine::scene::Component, public core::IEventListener
   LevelPrefabLoader* levelLoader() const { return _levelPrefabLoader.Get(); }
   // The current player; null before the first level has loaded.
   player::Player* Player() const { return player_.Get(); }
+  // The hit combos, made when the game manager wakes.
+  HitComboManager* hitComboManager() const { return _hitComboManager.get(); }
   GameManagerState state() const { return _state; }
   bool GdprInitialized() const { return gdprInitialized_; }
   const sdk::firebase::FirebaseApp* GetFirebaseApp() const { return _firebaseApp; }
@@ -88,6 +92,7 @@ class GameManager : public engine::scene::Component, public core::IEventListener
 
   References refs_;
   std::unique_ptr<PlayerFactory> _playerFactory;
+  std::unique_ptr<HitComboManager> _hitComboManager;
   engine::scene::Ref<LevelPrefabLoader> _levelPrefabLoader;
   engine::scene::Ref<player::Player> player_;
   const sdk::firebase::FirebaseApp* _firebaseApp = nullptr;
