@@ -16,6 +16,7 @@
 #include "game/player/RegisterPlayerComponents.h"
 #include "game/skins/RegisterSkinComponents.h"
 #include "game/tutorial/RegisterTutorialComponents.h"
+#include "game/ui/RegisterUIComponents.h"
 
 namespace app {
 
@@ -36,6 +37,7 @@ void RegisterComponentTypes() {
   game::pickups::RegisterPickupComponents();
   game::tutorial::RegisterTutorialComponents();
   game::skins::RegisterSkinComponents();
+  game::ui::RegisterUIComponents();
 }
 
 }  // namespace app

@@ -1,0 +1,40 @@
+#pragma once
+// The level's answer to the platform's back key, for presses that no UI element took (see
+// UIElement::HandleBack) while no popup is open:
+//   during play       the level starts again (reported as left);
+//   before the start  a message box asks "Quit?" with Yes and No; Yes quits, No (and the back key)
+//                     closes the box.
+//
+// Wiring: one object under the UI canvas; the restart and the report go through the functions set
+// here (defaults: the game manager's restart, no report).
+#include <functional>
+
+#include "engine/scene/Component.h"
+#include "game/ui/MessageBoxWindow.h"
+
+namespace game::ui {
+
+class AndroidBackButtonInputHandler : public engine::scene::Component {
+ public:
+  static constexpr const char* kQuitTitle = "Quit?";
+  static constexpr const char* kQuitMessage = "Do you want to quit the game?";
+
+  // Reports a level left by the back key's restart, with the saved level index.
+  void SetLevelLeaveReporter(std::function<void(int levelIndex)> report) { reportLeave_ = std::move(report); }
+  // Replaces the game manager's restart (tests).
+  void SetRestartLevel(std::function<void()> restart) { restartLevel_ = std::move(restart); }
+
+  // The quit question this handler opened, while it is open.
+  MessageBoxWindow* QuitBox() const { return quitBox_.Get(); }
+
+  void Update() override;
+
+ private:
+  void AskToQuit();
+
+  std::function<void(int)> reportLeave_;
+  std::function<void()> restartLevel_;
+  engine::scene::Ref<MessageBoxWindow> quitBox_;
+};
+
+}  // namespace game::ui
