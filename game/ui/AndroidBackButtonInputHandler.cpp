@@ -21,9 +21,13 @@ void AndroidBackButtonInputHandler::Update() {
   }
   UIManager* manager = UIManager::Instance();
   if (manager && manager->PopupWindowCount() > 0) return;
-  flow::LevelManager* level = flow::LevelManager::Instance();
-  if (!level) return;
-  switch (level->State()) {
+  flow::LevelState state = flow::LevelState::Invalid;
+  if (levelState_) {
+    state = levelState_();
+  } else if (flow::LevelManager* level = flow::LevelManager::Instance()) {
+    state = level->State();
+  }
+  switch (state) {
     case flow::LevelState::UserInput: {
       data::SaveDataManager* save = flow::GameManager::SaveDataManager();
       flow::LevelPrefabLoader* loader =

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "engine/scene/Component.h"
+#include "game/flow/LevelState.h"
 #include "game/ui/MessageBoxWindow.h"
 
 namespace game::ui {
@@ -21,8 +22,9 @@ class AndroidBackButtonInputHandler : public engine::scene::Component {
 
   // Reports a level left by the back key's restart, with the saved level index.
   void SetLevelLeaveReporter(std::function<void(int levelIndex)> report) { reportLeave_ = std::move(report); }
-  // Replaces the game manager's restart (tests).
+  // Replaces the game manager's restart and the current level's state (tests).
   void SetRestartLevel(std::function<void()> restart) { restartLevel_ = std::move(restart); }
+  void SetLevelStateLookup(std::function<flow::LevelState()> lookup) { levelState_ = std::move(lookup); }
 
   // The quit question this handler opened, while it is open.
   MessageBoxWindow* QuitBox() const { return quitBox_.Get(); }
@@ -34,6 +36,7 @@ class AndroidBackButtonInputHandler : public engine::scene::Component {
 
   std::function<void(int)> reportLeave_;
   std::function<void()> restartLevel_;
+  std::function<flow::LevelState()> levelState_;
   engine::scene::Ref<MessageBoxWindow> quitBox_;
 };
 

@@ -501,13 +501,15 @@ data::SaveDataManager* UIManager::SaveData() const {
 }
 
 bool UIManager::CanShowChestRoom() const {
-  if (_chestRoomWindow) return false;
+  // Once per win: a chest room left with keys to spare (the back key) does not come back.
+  if (_chestRoomWindow || chestRoomShown_) return false;
   data::SaveDataManager* save = SaveData();
   return save && save->Data().m_keys >= Config().m_numKeysForChestRoom;
 }
 
 void UIManager::ShowChestRoom() {
   _chestRoomWindow = AddUIElement(prefabs_.ChestRoomWindow, UILifeTime::Permanent, false, UILayer::Default);
+  chestRoomShown_ = _chestRoomWindow != nullptr;
 }
 
 void UIManager::Update() {
@@ -522,6 +524,7 @@ void UIManager::Update() {
   if (_winScreenTimer.Elapsed()) {
     _winScreenTimer.Stop();
     _pendingWinScreen = true;
+    chestRoomShown_ = false;
     flow::LevelManager* level = flow::LevelManager::Instance();
     if (level && level->TrySkinIndex >= 0) {
       data::Reward reward;

@@ -218,6 +218,7 @@ class UIManager : public engine::scene::Component, public core::IEventListener, 
   engine::scene::Ref<UIElement> _keepSkinWindowWindow;
   engine::scene::Ref<UIElement> _weaponSelectionWindow;
   bool _pendingWinScreen = false;
+  bool chestRoomShown_ = false;  // in the win sequence under way
   core::Timer _winScreenTimer;
   core::Timer _loseScreenTimer;
 };
