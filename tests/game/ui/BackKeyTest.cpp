@@ -84,21 +84,22 @@ TEST_F(BackKeyTest, TheLevelAnswersOnlyWhenNothingElseDid) {
     LevelState state;
     std::function<void(BackKeyTest&)> setup;
     int restarts;
-    int boxes;  // open message boxes after the press
+    int boxes;   // open message boxes after the press
+    bool taken;  // by something in the game (else the window leaves the game)
   };
   const Case cases[] = {
-      {"during play the level starts again", LevelState::UserInput, nullptr, 1, 0},
-      {"before the start it asks", LevelState::WaitingToStart, nullptr, 0, 1},
-      {"a lost level does nothing", LevelState::Lost, nullptr, 0, 0},
-      {"a won level does nothing", LevelState::Win, nullptr, 0, 0},
+      {"during play the level starts again", LevelState::UserInput, nullptr, 1, 0, true},
+      {"before the start it asks", LevelState::WaitingToStart, nullptr, 0, 1, true},
+      {"a lost level does nothing", LevelState::Lost, nullptr, 0, 0, false},
+      {"a won level does nothing", LevelState::Win, nullptr, 0, 0, false},
       {"an open popup keeps it", LevelState::UserInput,
-       [](BackKeyTest& t) { t.Window("Settings", UILayer::PopupWindow)->takes = false; }, 0, 0},
+       [](BackKeyTest& t) { t.Window("Settings", UILayer::PopupWindow)->takes = false; }, 0, 0, true},
       {"an element that takes it keeps it", LevelState::UserInput,
-       [](BackKeyTest& t) { t.Window("Panel", UILayer::Default); }, 0, 0},
+       [](BackKeyTest& t) { t.Window("Panel", UILayer::Default); }, 0, 0, true},
       {"an element that declines passes it on", LevelState::UserInput,
-       [](BackKeyTest& t) { t.Window("Panel", UILayer::Default)->takes = false; }, 1, 0},
+       [](BackKeyTest& t) { t.Window("Panel", UILayer::Default)->takes = false; }, 1, 0, true},
       {"a blocked element is passed over", LevelState::UserInput,
-       [](BackKeyTest& t) { t.Window("Panel", UILayer::Default)->SetInteractable(false); }, 1, 0},
+       [](BackKeyTest& t) { t.Window("Panel", UILayer::Default)->SetInteractable(false); }, 1, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -110,6 +111,7 @@ TEST_F(BackKeyTest, TheLevelAnswersOnlyWhenNothingElseDid) {
     EXPECT_EQ(restarts, c.restarts);
     EXPECT_EQ(leaves, c.restarts) << "each restart by the back key is reported as left";
     EXPECT_EQ(OpenBoxes(), c.boxes);
+    EXPECT_EQ(backTaken, c.taken);
     if (c.boxes > 0) {
       MessageBoxWindow* box = handler->QuitBox();
       ASSERT_NE(box, nullptr);
@@ -152,6 +154,7 @@ TEST_F(BackKeyTest, TheQuitQuestionIsAnsweredByItsButtonsAndTheBackKey) {
 }
 
 TEST_F(BackKeyTest, OnlyTheTopmostOfTwoBoxesAnswersAPress) {
+  state = LevelState::UserInput;  // and the level, under them, hears nothing
   std::vector<std::string> answers;
   Box(&answers, "lower");
   Box(&answers, "upper");

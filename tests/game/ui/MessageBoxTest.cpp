@@ -6,6 +6,7 @@
 
 #include "app/ComponentTypes.h"
 #include "engine/content/ContentStore.h"
+#include "engine/content/TemplateInstantiator.h"
 #include "engine/core/Log.h"
 #include "tests/game/ui/UiTestSupport.h"
 
@@ -190,6 +191,31 @@ TEST_F(MessageBoxTest, ABoxBlocksTapsOnWhatLiesBelow) {
   Frames(30);
   Tap(kCentre + glm::vec2(0, -700));
   EXPECT_EQ(clicks, 2);
+}
+
+// The shipped window templates build without a problem, and the configuration finds the box.
+TEST_F(MessageBoxTest, ShippedWindowTemplatesBuildCleanly) {
+  for (const char* address : {"MessageBoxWindow", "UIReviewPrompt"}) {
+    SCOPED_TRACE(address);
+    engine::core::LogCapture log;
+    std::string error;
+    engine::content::TemplatePtr source = store.LoadTemplate(address, error);
+    ASSERT_NE(source, nullptr) << error;
+    engine::content::ContentErrors problems;
+    engine::scene::GameObject* made = engine::content::TemplateInstantiator::Instantiate(
+        *source, driver.world(), &manager->safeArea->gameObject(), problems, &store);
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(problems.empty()) << engine::content::JoinErrors(problems);
+    EXPECT_EQ(log.Count(engine::core::LogLevel::Error), 0);
+    EXPECT_FALSE(log.Contains(engine::core::LogLevel::Warning, "Animator")) << "its controller is sound";
+    EXPECT_NE(made->GetComponent<game::ui::UIWindow>(), nullptr);
+  }
+  game::ui::UIPrefabsConfig config;
+  engine::content::ContentErrors problems;
+  EXPECT_TRUE(store.LoadRecord("config/UIPrefabsConfig.json", config, problems)) << engine::content::JoinErrors(problems);
+  game::ui::UIPrefabs prefabs = game::ui::UIPrefabs::Load(config, store);
+  EXPECT_TRUE(prefabs.MessageBoxWindow.valid());
+  EXPECT_EQ(prefabs.MessageBoxWindow.name(), "MessageBoxWindow");
 }
 
 }  // namespace

@@ -182,9 +182,11 @@ class UiFixture : public ::testing::Test {
     Frame();
   }
   void Tap(glm::vec2 at) { Tap(at, at); }
+  // One press of the back key; backTaken tells whether anything in the game took it.
   void PressBack() {
     held.back = true;
     Frame();
+    backTaken = router->backHandledThisFrame();
     held.back = false;
     Frame();
   }
@@ -214,6 +216,7 @@ class UiFixture : public ::testing::Test {
   game::data::GameConfig config;
   game::data::SaveDataManager save;
   game::ui::UIManager* manager = nullptr;
+  bool backTaken = false;
 };
 
 }  // namespace ui_test
