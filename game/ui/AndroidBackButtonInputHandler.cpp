@@ -19,7 +19,9 @@ void AndroidBackButtonInputHandler::OnEnable() {
 }
 
 void AndroidBackButtonInputHandler::OnDestroy() {
-  if (handler_ != 0 && router_ && engine::ui::UiInputRouter::Current() == router_) router_->UnregisterBackHandler(handler_);
+  if (handler_ != 0 && router_ && engine::ui::UiInputRouter::Current() == router_) {
+    router_->UnregisterBackHandler(handler_);
+  }
   handler_ = 0;
   router_ = nullptr;
 }

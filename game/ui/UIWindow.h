@@ -22,11 +22,10 @@
 //   { "m_animationType": "StateAnimator", "m_isOpenAnimParamName": "IsOpen", "m_idleStateName": "Idle",
 //     "m_stateController": { ...an Animator controller, added to the object when it has none... } }
 #include <functional>
+#include <glm/vec2.hpp>
 #include <map>
 #include <string>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"

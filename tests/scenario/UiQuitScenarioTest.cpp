@@ -2,10 +2,10 @@
 // tap on Yes ends the run, a tap on No or a second back press closes the box and the game goes on.
 // The buttons' places come from the summary of a first run, so the taps land wherever the layout
 // puts them, at a phone size and at a tall one with a notch.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <fstream>
-
-#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "HewnProcess.h"
@@ -46,9 +46,17 @@ class UiQuitScenario : public ::testing::TestWithParam<std::vector<std::string>>
  protected:
   nlohmann::json Run(const std::vector<Step>& steps, int frames, const std::string& name, int* exitCode = nullptr) {
     std::ofstream(folder.file(name + "-input.json")) << Script(steps).dump();
-    std::vector<std::string> args = {"--headless", "--frames", std::to_string(frames), "--data-dir",
-                                     folder.file(name + "-data"), "--summary", folder.file(name + ".json"),
-                                     "--input-script", folder.file(name + "-input.json"), "--log-level", "warning"};
+    std::vector<std::string> args = {"--headless",
+                                     "--frames",
+                                     std::to_string(frames),
+                                     "--data-dir",
+                                     folder.file(name + "-data"),
+                                     "--summary",
+                                     folder.file(name + ".json"),
+                                     "--input-script",
+                                     folder.file(name + "-input.json"),
+                                     "--log-level",
+                                     "warning"};
     args.insert(args.end(), GetParam().begin(), GetParam().end());
     auto run = scenario::RunHewn(args);
     if (exitCode) *exitCode = run.exitCode;
@@ -86,8 +94,8 @@ TEST_P(UiQuitScenario, BackInTheLobbyAsksAndTheAnswerIsHeard) {
   EXPECT_LE(yes["frames"].get<int>(), kAnswerFrame + 4) << "the run ends with the answer";
 
   // No, or the back key again, closes the box and the game goes on in the lobby.
-  for (const auto& [name, answer] : {std::pair{"no", Step{kAnswerFrame, "tap", noX, noY}},
-                                     std::pair{"back-again", Step{kAnswerFrame, "back"}}}) {
+  for (const auto& [name, answer] :
+       {std::pair{"no", Step{kAnswerFrame, "tap", noX, noY}}, std::pair{"back-again", Step{kAnswerFrame, "back"}}}) {
     SCOPED_TRACE(name);
     nlohmann::json closed = Run({{kBackFrame, "back"}, answer}, kAnswerFrame + 60, name);
     EXPECT_EQ(closed["frames"], kAnswerFrame + 60) << "the game keeps running";
@@ -100,6 +108,8 @@ TEST_P(UiQuitScenario, BackInTheLobbyAsksAndTheAnswerIsHeard) {
 INSTANTIATE_TEST_SUITE_P(Screens, UiQuitScenario,
                          ::testing::Values(std::vector<std::string>{"--window", "540x960"},
                                            std::vector<std::string>{"--window", "1080x2340", "--safe-area", "120,60"}),
-                         [](const auto& info) { return info.index == 0 ? std::string("phone") : std::string("notch"); });
+                         [](const auto& info) {
+                           return info.index == 0 ? std::string("phone") : std::string("notch");
+                         });
 
 }  // namespace

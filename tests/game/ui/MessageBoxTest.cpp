@@ -76,8 +76,12 @@ TEST_F(MessageBoxTest, TheMaskShowsItsButtonsSideBySideInTheMiddle) {
     const float middle = CentreOf(box->gameObject()).x;
     float lastRight = -1e9f, sum = 0.0f;
     for (const std::string& name : c.shown) {
-      auto corners = box->gameObject().transform().Find("Card/Buttons/" + name)->gameObject()
-                         .GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+      auto corners = box->gameObject()
+                         .transform()
+                         .Find("Card/Buttons/" + name)
+                         ->gameObject()
+                         .GetComponent<engine::ui::RectTransform>()
+                         ->GetWorldCorners();
       EXPECT_GT(corners[0].x, lastRight);
       lastRight = corners[2].x;
       sum += (corners[0].x + corners[2].x) / 2;
@@ -212,7 +216,8 @@ TEST_F(MessageBoxTest, ShippedWindowTemplatesBuildCleanly) {
   }
   game::ui::UIPrefabsConfig config;
   engine::content::ContentErrors problems;
-  EXPECT_TRUE(store.LoadRecord("config/UIPrefabsConfig.json", config, problems)) << engine::content::JoinErrors(problems);
+  EXPECT_TRUE(store.LoadRecord("config/UIPrefabsConfig.json", config, problems))
+      << engine::content::JoinErrors(problems);
   game::ui::UIPrefabs prefabs = game::ui::UIPrefabs::Load(config, store);
   EXPECT_TRUE(prefabs.MessageBoxWindow.valid());
   EXPECT_EQ(prefabs.MessageBoxWindow.name(), "MessageBoxWindow");

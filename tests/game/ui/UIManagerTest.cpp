@@ -40,7 +40,9 @@ TEST_F(UIManagerTest, ElementsAreOrderedByLayerAndANewOneGoesOnTopOfItsLayer) {
   };
   const Case cases[] = {
       {"settings under an open reward window", {{"Reward", 5}, {"Settings", 3}}, {"Settings", "Reward"}},
-      {"a message box over everything below it", {{"Box", 6}, {"Lobby", 0}, {"Settings", 3}}, {"Lobby", "Settings", "Box"}},
+      {"a message box over everything below it",
+       {{"Box", 6}, {"Lobby", 0}, {"Settings", 3}},
+       {"Lobby", "Settings", "Box"}},
       {"within a layer, the newest on top", {{"Lobby", 0}, {"Weapons", 2}, {"Hud", 0}}, {"Lobby", "Hud", "Weapons"}},
       {"re-opened, the lobby goes back on top of its layer",
        {{"Lobby", 0}, {"Hud", 0}, {"Feedback", 1}, {"Lobby", 0}},
@@ -108,11 +110,14 @@ TEST_F(UIManagerTest, PopupCountFollowsOpenPopupsAndNeverGoesNegative) {
       {"the debug layer is outside the range", [](UIManagerTest& t) { t.Add("Feedback", UILayer::Debug); }, 2},
       {"closing the unique one once", [&](UIManagerTest& t) { t.manager->DeactivateUIElement(settings); }, 1},
       {"closing it again while it is closed", [&](UIManagerTest& t) { t.manager->DeactivateUIElement(settings); }, 1},
-      {"removing the added one", [](UIManagerTest& t) { t.manager->RemoveUIElement(t.manager->GetUIElement("Reward")); }, 0},
-      {"an extra close of a popup", [&](UIManagerTest& t) {
+      {"removing the added one",
+       [](UIManagerTest& t) { t.manager->RemoveUIElement(t.manager->GetUIElement("Reward")); }, 0},
+      {"an extra close of a popup",
+       [&](UIManagerTest& t) {
          settings->gameObject().SetActive(true);
          t.manager->DeactivateUIElement(settings);
-       }, 0},
+       },
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

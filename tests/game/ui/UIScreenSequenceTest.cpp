@@ -116,7 +116,12 @@ TEST_F(UIScreenSequenceTest, AfterAWinTheOfferAndTheChestRoomComeBeforeTheWinWin
       {"enough keys, some left after the chest room", "Level_4_", -1, false, 3, {"ChestRoomWindow", "WinWindow"}},
       {"a try-skin level, skin not owned", "Level_4_", 5, false, 0, {"KeepSkinWindow", "WinWindow"}},
       {"a try-skin level, skin owned, enough keys", "Level_4_", 5, true, 4, {"ChestRoomWindow", "WinWindow"}},
-      {"not owned and enough keys", "Level_Bonus_4_", 5, false, 3, {"KeepSkinWindow", "ChestRoomWindow", "BonusWinWindow"}},
+      {"not owned and enough keys",
+       "Level_Bonus_4_",
+       5,
+       false,
+       3,
+       {"KeepSkinWindow", "ChestRoomWindow", "BonusWinWindow"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

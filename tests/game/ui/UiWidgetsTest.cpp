@@ -2,8 +2,12 @@
 // container, hyperlink and click-sound buttons, and the tween helpers.
 #include <gtest/gtest.h>
 
+#include <glm/gtc/epsilon.hpp>
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioDevice.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/Text.h"
 #include "game/audio/BaseAudioManager2D.h"
 #include "game/audio/BaseSoundNames.h"
 #include "game/ui/ButtonSoundHandler.h"
@@ -12,9 +16,6 @@
 #include "game/ui/UIMultipleImageButton.h"
 #include "game/ui/UISafeArea.h"
 #include "game/ui/UITweenFunctions.h"
-#include "engine/ui/Mask.h"
-#include "engine/ui/Text.h"
-#include <glm/gtc/epsilon.hpp>
 #include "tests/game/ui/UiTestSupport.h"
 
 namespace {
