@@ -70,12 +70,7 @@ TEST_F(UIManagerTest, ElementsAreOrderedByLayerAndANewOneGoesOnTopOfItsLayer) {
 }
 
 TEST_F(UIManagerTest, ChildrenBeforeTheFirstElementAreNeverTouched) {
-  // A child that was there before the manager started keeps its place at the bottom.
-  auto* other = driver.world().CreateGameObject("Backdrop");
-  other->AddComponent<engine::ui::RectTransform>();
-  other->transform().SetParent(manager->ParentOfElements(), false);
-  other->transform().SetAsFirstSibling();
-  // (the fixture's manager started with an empty container, so restart one that sees the backdrop)
+  // A container that already holds a child when its manager starts keeps that child at the bottom.
   game::ui::UIManager* second = game::ui::UIManager::CreateCanvas(driver.world(), nullptr);
   auto* keep = driver.world().CreateGameObject("Keep");
   keep->AddComponent<engine::ui::RectTransform>();
@@ -140,11 +135,6 @@ TEST_F(UIManagerTest, ModalsBlockWhatLiesBelowUntilTheLastBlockerAboveCloses) {
   auto* firstButton = first->gameObject().GetComponentInChildren<engine::ui::Button>(true);
   EXPECT_FALSE(firstButton->interactable) << "blocking reaches the element's buttons";
 
-  struct Case {
-    const char* name;
-    UIElement* close;
-    bool lobby, settings, first;
-  };
   // Closing the lower box first leaves the upper one's blocking in place.
   manager->RemoveUIElement(first);
   EXPECT_FALSE(lobby->Interactable) << "still under the second box";
