@@ -16,7 +16,8 @@
 // when OutOfBoundsReaction says so; only presses seen while the window is open count.
 //
 // Subclasses extend the component callbacks (Awake: creation, Start: first frame, OnEnable, OnDisable,
-// Update, LateUpdate: after every frame) and call the base's inside their own.
+// Update, LateUpdate: after every frame) and call the base's inside their own; their Reflect calls
+// UIWindow::Reflect first, so templates can set the animation fields below.
 //
 // Authored fields:
 //   { "m_animationType": "StateAnimator", "m_isOpenAnimParamName": "IsOpen", "m_idleStateName": "Idle",
