@@ -18,6 +18,7 @@
 #include "game/player/RegisterPlayerComponents.h"
 #include "game/skins/RegisterSkinComponents.h"
 #include "game/tutorial/RegisterTutorialComponents.h"
+#include "game/ui/RegisterUIComponents.h"
 
 namespace app {
 
@@ -40,6 +41,7 @@ void RegisterComponentTypes() {
   game::tutorial::RegisterTutorialComponents();
   game::skins::RegisterSkinComponents();
   game::effects::RegisterEffectComponents();
+  game::ui::RegisterUIComponents();
 }
 
 }  // namespace app

@@ -34,6 +34,8 @@
 #include "game/services/RemoteVariablesWaiter.h"
 #include "game/skins/RegisterSkinComponents.h"
 #include "game/skins/SkinSystem.h"
+#include "game/ui/AndroidBackButtonInputHandler.h"
+#include "game/ui/UIManager.h"
 
 #ifndef HEWN_DEFAULT_CONTENT_DIR
 #define HEWN_DEFAULT_CONTENT_DIR "content"
@@ -180,8 +182,9 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   // The skin system exists before the game manager wakes and loads the save data against its catalogue.
   auto* skinSystem = game::skins::SkinSystem::Instantiate(*content_, *root);
   skinSystem->Create(&saveDataManager_, &saveDataManager_, &skinsDataConfig_, &trySkinsConfig_, nullptr);
+  game::ui::UIManager* ui = BuildUi(*root);
   manager->SetReferences(
-      {&gameConfig_, &services_, consent_.get(), &saveDataManager_, content_.get(), nullptr, &commonLevelConfig_,
+      {&gameConfig_, &services_, ui, &saveDataManager_, content_.get(), nullptr, &commonLevelConfig_,
        &levelsOrder_, &playerToLevels_, skinSystem});
   engine::scene::GameObject* remote = world_->CreateGameObject("RemoteVariables", root);
   remote->AddComponent<game::services::RemoteVariablesWaiter>()->SetRemoteConfig(services_.remoteConfig.get());
@@ -211,6 +214,39 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   }
   startedAt_ = engine::time::MonotonicSeconds();
   return true;
+}
+
+game::ui::UIManager* GameSession::BuildUi(engine::scene::GameObject& root) {
+  // The one canvas of the game, with the window templates that content has, under the game manager.
+  game::ui::UIManager* ui = game::ui::UIManager::CreateCanvas(*world_, &root);
+  game::ui::UIPrefabsConfig prefabs;
+  engine::content::ContentErrors problems;
+  content_->LoadRecord("config/" + gameConfig_.UIPrefabsConfig + ".json", prefabs, problems);
+  for (const auto& problem : problems) Log::Error("GameSession: UI templates: " + problem.ToString());
+  ui->SetPrefabs(game::ui::UIPrefabs::Load(prefabs, *content_));
+  ui->SetConsentGate(consent_.get());
+  ui->SetGameData(&gameConfig_, &saveDataManager_);
+  ui->SetStoreReview(services_.review.get());
+  auto* back = world_->CreateGameObject("BackButton", &ui->gameObject())
+                   ->AddComponent<game::ui::AndroidBackButtonInputHandler>();
+  // Until the game's analytics reporter exists, the restart by the back key reports its essentials.
+  sdk::analytics::IGameAnalytics* analytics = services_.gameAnalytics.get();
+  auto* loader = root.GetComponent<game::flow::LevelPrefabLoader>();
+  back->SetLevelLeaveReporter([this, analytics, loader](int levelIndex) {
+    if (!analytics) return;
+    sdk::analytics::Parameters parameters{
+        {"result", std::string("leave")},
+        {"level_number", static_cast<long long>(saveDataManager_.Data().m_levelCount) + 1}};
+    if (loader && levelIndex >= 0 && levelIndex < loader->LevelsCount()) {
+      parameters.emplace_back("level_name", loader->LevelsData()[static_cast<size_t>(levelIndex)].Name);
+    }
+    analytics->ReportEvent("level_finish", parameters);
+  });
+  game::player::Player::SetUiQueries(
+      {[] { return game::ui::UIManager::Instance() != nullptr; },
+       [] { return game::ui::UIManager::Instance() ? game::ui::UIManager::Instance()->PopupWindowCount() : 0; },
+       [] { return game::ui::UIManager::Instance() && game::ui::UIManager::Instance()->IsInWeaponSelection(); }});
+  return ui;
 }
 
 int GameSession::finishedLevels() const {
@@ -261,6 +297,7 @@ RunSummary& GameSession::FinishSummary() {
                               {"piecesThatFell", demo->piecesThatFell()}};
   }
   if (UiDemoController* demo = uiDemo()) summary_.extra["demo"] = demo->Summary();
+  if (game::ui::UIManager* ui = game::ui::UIManager::Instance()) summary_.extra["ui"] = ui->Summary();
   return summary_;
 }
 

@@ -35,6 +35,9 @@ namespace game::flow {
 class GameManager;
 class IUIStartup;
 }  // namespace game::flow
+namespace game::ui {
+class UIManager;
+}
 
 namespace app {
 
@@ -79,6 +82,9 @@ class GameSession {
   autoplay::AutoplayBot* autoplay() const { return autoplay_.get(); }
 
  private:
+  // The canvas, the UI manager and the back key's handler under the game manager's object.
+  game::ui::UIManager* BuildUi(engine::scene::GameObject& root);
+
   RunOptions options_;
   RunSummary summary_;
   game::data::GameConfig gameConfig_;

@@ -9,6 +9,7 @@
 #include "sdk/firebase/ThreadedFirebase.h"
 #include "sdk/haptics/RecordingHaptics.h"
 #include "sdk/remoteconfig/ImmediateRemoteConfig.h"
+#include "sdk/review/BrowserStoreReview.h"
 
 namespace sdk {
 
@@ -23,6 +24,7 @@ Services MakeImmediateServices() {
   services.activation = std::make_unique<activation::ImmediateAppActivation>();
   services.attribution = std::make_unique<attribution::ImmediateAttribution>();
   services.firebase = std::make_unique<firebase::ThreadedFirebase>();
+  services.review = std::make_unique<review::BrowserStoreReview>();
   return services;
 }
 

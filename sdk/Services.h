@@ -11,6 +11,7 @@
 #include "sdk/firebase/IFirebase.h"
 #include "sdk/haptics/IHaptics.h"
 #include "sdk/remoteconfig/IRemoteConfig.h"
+#include "sdk/review/IStoreReview.h"
 
 namespace sdk {
 
@@ -24,6 +25,7 @@ struct Services {
   std::unique_ptr<activation::IAppActivation> activation;
   std::unique_ptr<attribution::IAttribution> attribution;
   std::unique_ptr<firebase::IFirebase> firebase;
+  std::unique_ptr<review::IStoreReview> review;
 };
 
 // Stand-ins that answer at once (the Firebase check answers from a worker thread).
