@@ -11,10 +11,7 @@
 
 namespace {
 
-nlohmann::json ReadSummary(const std::string& file) {
-  std::ifstream in(file);
-  return nlohmann::json::parse(in, nullptr, false);
-}
+using scenario::ReadJson;
 
 struct Tap {
   int frame;
@@ -45,7 +42,7 @@ class UiDemoScenario : public ::testing::Test {
     args.insert(args.end(), extra.begin(), extra.end());
     auto run = scenario::RunHewn(args);
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    nlohmann::json summary = ReadSummary(folder.file(name + ".json"));
+    nlohmann::json summary = ReadJson(folder.file(name + ".json"));
     EXPECT_TRUE(summary.is_object() && summary.contains("demo")) << run.output;
     return summary;
   }

@@ -12,13 +12,10 @@
 
 namespace {
 
+using scenario::ReadJson;
+
 constexpr int kBackFrame = 40;
 constexpr int kAnswerFrame = 80;
-
-nlohmann::json ReadSummary(const std::string& file) {
-  std::ifstream in(file);
-  return nlohmann::json::parse(in, nullptr, false);
-}
 
 struct Step {
   int frame;
@@ -61,7 +58,7 @@ class UiQuitScenario : public ::testing::TestWithParam<std::vector<std::string>>
     auto run = scenario::RunHewn(args);
     if (exitCode) *exitCode = run.exitCode;
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    nlohmann::json summary = ReadSummary(folder.file(name + ".json"));
+    nlohmann::json summary = ReadJson(folder.file(name + ".json"));
     EXPECT_TRUE(summary.is_object() && summary.contains("ui")) << run.output;
     EXPECT_TRUE(summary["errors"].empty()) << summary["errors"].dump();
     return summary;
