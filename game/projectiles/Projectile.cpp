@@ -287,6 +287,10 @@ void Projectile::UpdateLayer() {
                  " keeps its layer");
     return;
   }
+  if (const int64_t step = PhysicsStep(); step != layerChangedStep_) {
+    layerChangedStep_ = step;
+    layerBefore_ = gameObject().layer();
+  }
   // The colliders' objects carry the layer the others read.
   gameObject().SetLayer(layer);
   for (auto* collider : gameObject().GetComponentsInChildren<engine::physics::Collider>(true)) {
@@ -299,6 +303,10 @@ void Projectile::Spawn(const std::string& address, const char* who) const {
   GameObject* spawned = combat::CombatServices::Spawn(world(), address, transform().position(),
                                                       combat::CombatServices::LevelRoot(), who);
   if (spawned) spawned->transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+int Projectile::ContactLayer() const {
+  return layerChangedStep_ == PhysicsStep() ? layerBefore_ : gameObject().layer();
 }
 
 int64_t Projectile::PhysicsStep() const {
@@ -329,7 +337,10 @@ void Projectile::HandleContact(GameObject& other, const glm::vec3& point, const 
   // Spent: only the contacts of the step that spent it still count (both sides of that hit).
   if (_destroyed && destroyedStep_ != PhysicsStep()) return;
   const bool wasPlayer = _isPlayer;
-  const std::string layer = engine::scene::Layers::LayerToName(other.layer());
+  // Another projectile is taken as it was when the two met, whichever of them heard of it first.
+  const auto* otherProjectile = other.GetComponentInParent<Projectile>();
+  const std::string layer =
+      engine::scene::Layers::LayerToName(otherProjectile ? otherProjectile->ContactLayer() : other.layer());
   if (layer == "Player") {
     Spawn(m_onSuccessHitObjToSpawn, "Projectile: OnCollisionEnter");
     transform().SetLocalScale(glm::vec3(kHitScale));

@@ -105,6 +105,10 @@ class Projectile : public engine::scene::Component,
   glm::vec3 GetTargetPos() const;
   glm::vec3 GetThrowtargetPos() const;
 
+  // The layer it met others with in this physics step: the one it had when the step's contacts were
+  // found, even when an earlier contact of the same step has changed it since.
+  int ContactLayer() const;
+
   bool IsDestroyed() const { return _destroyed; }
   bool IsReflected() const { return _isReflected; }
   bool IsPlayer() const { return _isPlayer; }
@@ -163,6 +167,8 @@ class Projectile : public engine::scene::Component,
   bool falling_ = false;
   glm::vec3 flight_{0.0f};      // the direction of the last step's move
   int64_t destroyedStep_ = -1;  // the physics step whose contacts spent it
+  int64_t layerChangedStep_ = -1;
+  int layerBefore_ = 0;         // its layer before it changed in that step
 };
 
 }  // namespace game::projectiles
