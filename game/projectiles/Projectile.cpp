@@ -263,6 +263,7 @@ void Projectile::ReflectBackToOwner(float forceScale) {
   }
   _targetObj = owner;
   _owner = nullptr;
+  Log::Info("Projectile: ReflectBackToOwner: " + gameObject().name() + " flies back to " + owner->name());
   m_speed *= 1.0f + forceScale;
   if (engine::physics::Rigidbody* body = _rigidbody.Get()) {
     body->SetIsKinematic(true);
