@@ -233,7 +233,7 @@ void Projectile::DestroySuccess() {
   if (_destroyed) return;
   _destroyed = true;
   destroyedStep_ = PhysicsStep();
-  world().Destroy(&gameObject(), combat::CombatServices::Config().m_projectileDestroyDelay);
+  world().Destroy(&gameObject(), std::max(combat::CombatServices::Config().m_projectileDestroyDelay, kLeastLinger));
   combat::CombatServices::PlaySound(audio::SoundNames::projectile_hit_success);
   UpdateLayer();
 }

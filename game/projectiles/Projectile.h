@@ -66,6 +66,9 @@ class Projectile : public engine::scene::Component,
   static constexpr float kArrivedDistanceSq = 0.01f;
   // Horizontal distances below this count as none (the arc's share of the way).
   static constexpr float kMinArcDistance = 0.0001f;
+  // A spent projectile stays at least this long (game seconds), so that the blade that spends one
+  // meant to be cut still finds it whole for the cut that follows in the same frame.
+  static constexpr float kLeastLinger = 0.0001f;
   // The scale a projectile that hit the player shrinks to.
   static constexpr float kHitScale = 0.01f;
 

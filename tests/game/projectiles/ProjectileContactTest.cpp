@@ -180,11 +180,12 @@ INSTANTIATE_TEST_SUITE_P(Shields, ShieldHitTest,
                                            ShieldCase{"ToughShieldTakesTheHit", 2, false}),
                          [](const ::testing::TestParamInfo<ShieldCase>& info) { return std::string(info.param.name); });
 
-// The blade on an enemy's projectile that is meant to be cut: it is spent and cut in two, and one
-// authored without a Slicable is only spent.
+// The blade on an enemy's projectile that is meant to be cut: it is spent and cut in two (also when
+// spent projectiles go at once), and one authored without a Slicable is only spent.
 struct CutCase {
   const char* name;
   bool withSlicable;
+  float destroyDelay;  // GameConfig::m_projectileDestroyDelay
   size_t halves;
 };
 
@@ -192,6 +193,7 @@ class ProjectileCutTest : public ProjectileContactTest, public ::testing::WithPa
 
 TEST_P(ProjectileCutTest, TheBladeSpendsItAndCutsWhatCanBeCut) {
   const CutCase& c = GetParam();
+  config.m_projectileDestroyDelay = c.destroyDelay;
   Json arrow = ProjectileJson("TestCutArrow", "Slicable", true, 0.0f);
   if (c.withSlicable) arrow["components"].push_back({{"type", "Slicable"}});
   Write("TestCutArrow", arrow);
@@ -208,7 +210,9 @@ TEST_P(ProjectileCutTest, TheBladeSpendsItAndCutsWhatCanBeCut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Projectiles, ProjectileCutTest,
-                         ::testing::Values(CutCase{"WithSlicable", true, 2u}, CutCase{"WithoutSlicable", false, 0u}),
+                         ::testing::Values(CutCase{"WithSlicable", true, 1.0f, 2u},
+                                           CutCase{"SpentProjectilesGoAtOnce", true, 0.0f, 2u},
+                                           CutCase{"WithoutSlicable", false, 1.0f, 0u}),
                          [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
