@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -301,8 +300,8 @@ void Projectile::UpdateLayer() {
 
 void Projectile::Spawn(const std::string& address, const char* who) const {
   if (address.empty()) return;
-  GameObject* spawned = combat::CombatServices::Spawn(world(), address, transform().position(),
-                                                      combat::CombatServices::LevelRoot(), who);
+  GameObject* spawned =
+      combat::CombatServices::Spawn(world(), address, transform().position(), combat::CombatServices::LevelRoot(), who);
   if (spawned) spawned->transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
 

@@ -31,10 +31,9 @@
 //     "m_updateRotation": true, "m_rndTargetOffset": [0.2, 0.1, 0] }
 #include <array>
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <string>
 #include <utility>
-
-#include <glm/vec3.hpp>
 
 #include "engine/anim/AnimationCurve.h"
 #include "engine/content/JsonReader.h"
@@ -171,7 +170,7 @@ class Projectile : public engine::scene::Component,
   glm::vec3 flight_{0.0f};      // the direction of the last step's move
   int64_t destroyedStep_ = -1;  // the physics step whose contacts spent it
   int64_t layerChangedStep_ = -1;
-  int layerBefore_ = 0;         // its layer before it changed in that step
+  int layerBefore_ = 0;  // its layer before it changed in that step
 };
 
 }  // namespace game::projectiles

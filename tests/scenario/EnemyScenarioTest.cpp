@@ -48,8 +48,8 @@ fs::path MakeContent(const TempFolder& folder, const std::string& tag, const jso
 }
 
 struct Played {
-  json level;        // the summary's record of the level
-  std::string log;   // what the program said
+  json level;       // the summary's record of the level
+  std::string log;  // what the program said
 };
 
 Played Autoplay(const TempFolder& folder, const std::string& tag, const fs::path& content) {
@@ -100,7 +100,8 @@ TEST(EnemyScenario, ACutEnemySlowsTheGameForASecondOfRealTimeAndLeavesACameraTar
 TEST(EnemyScenario, AProjectileTheBladeSendsBackKillsItsThrower) {
   TempFolder folder;
   // A shooter beside the path, out of the blade's reach, throwing a boomerang that homes on the player.
-  const json thrower = json::parse(R"({"template": "enemies/EnemyThrower", "name": "Thrower", "position": [3, 0, 45]})");
+  const json thrower =
+      json::parse(R"({"template": "enemies/EnemyThrower", "name": "Thrower", "position": [3, 0, 45]})");
   const fs::path content = MakeContent(folder, "thrower", Level(json::array({thrower})));
   json shooter = ReadJson(content / "templates/enemies/EnemyShooter.json");
   shooter["name"] = "EnemyThrower";

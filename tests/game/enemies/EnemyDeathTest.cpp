@@ -3,9 +3,8 @@
 // the next frame, and whatever reaches an enemy that is already out of play changes nothing.
 #include <gtest/gtest.h>
 
-#include <set>
-
 #include <glm/geometric.hpp>
+#include <set>
 
 #include "engine/render/MeshFilter.h"
 #include "game/combat/HealthComponent.h"
@@ -36,7 +35,8 @@ class EnemyDeathTest : public FoeFixture {
   int Drops() {
     int count = 0;
     for (engine::scene::Transform* child : level->transform().children()) {
-      if (!child->gameObject().destroyMarked() && child->gameObject().GetComponent<game::pickups::DroppedObject>()) ++count;
+      if (!child->gameObject().destroyMarked() && child->gameObject().GetComponent<game::pickups::DroppedObject>())
+        ++count;
     }
     return count;
   }
@@ -116,8 +116,8 @@ TEST_F(EnemyDeathTest, ACutIsTheDeathOfTheEnemyWithItsSoundItsEventItsCameraTarg
   auto* movement = enemy->gameObject().GetComponent<game::enemies::EnemyMovement>();
   auto* target = enemy->gameObject().GetComponent<game::flow::CameraTarget>();
 
-  blade->SliceObject(enemy->gameObject(), 10.0f, {0.0f, 1.0f, 0.0f}, enemy->GetProjectileTargetPos(), {0.0f, 0.0f, -1.0f},
-                     glm::vec3(0.0f));
+  blade->SliceObject(enemy->gameObject(), 10.0f, {0.0f, 1.0f, 0.0f}, enemy->GetProjectileTargetPos(),
+                     {0.0f, 0.0f, -1.0f}, glm::vec3(0.0f));
   EXPECT_EQ(enemy->State, EnemyState::Removed);
   EXPECT_EQ(died, std::vector<std::string>{"Cut"});
   EXPECT_EQ(Count("enemy_death"), 1);
@@ -294,6 +294,8 @@ INSTANTIATE_TEST_SUITE_P(Owners, EnemySwordTouchTest,
                          ::testing::Values(SwordOwnerCase{"EnemyInTheFight", true, false, true},
                                            SwordOwnerCase{"RemovedEnemy", true, true, false},
                                            SwordOwnerCase{"NoEnemy", false, false, false}),
-                         [](const ::testing::TestParamInfo<SwordOwnerCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<SwordOwnerCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -16,9 +16,9 @@ using game::enemies::EnemyMovement;
 
 struct WalkCase {
   const char* name;
-  float rangeToMove;   // the enemy's own range; 0: the configured one
-  float configRange;   // GameConfig::m_enemyRangeStartMove
-  float distance;      // from the player, along +z
+  float rangeToMove;  // the enemy's own range; 0: the configured one
+  float configRange;  // GameConfig::m_enemyRangeStartMove
+  float distance;     // from the player, along +z
   float moveSpeed;
   bool movementEnabled;
   bool walks;
@@ -53,17 +53,16 @@ TEST_P(EnemyWalkTest, WalksTowardThePlayerOnlyWithinItsRange) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ranges, EnemyWalkTest,
-    ::testing::Values(WalkCase{"InsideItsOwnRange", 5.0f, 2.0f, 4.5f, 1.0f, true, true},
-                      WalkCase{"OutsideItsOwnRange", 5.0f, 9.0f, 5.5f, 1.0f, true, false},
-                      WalkCase{"InsideTheConfiguredRange", 0.0f, 7.0f, 6.5f, 2.0f, true, true},
-                      WalkCase{"OutsideTheConfiguredRange", 0.0f, 3.0f, 3.5f, 1.0f, true, false},
-                      WalkCase{"OnThePlayersSpot", 0.0f, 7.0f, 0.3f, 1.0f, true, false},
-                      WalkCase{"JustOffThePlayersSpot", 0.0f, 7.0f, 0.6f, 1.0f, true, true},
-                      WalkCase{"WithoutSpeed", 0.0f, 7.0f, 3.0f, 0.0f, true, false},
-                      WalkCase{"WhileItsSwingHoldsItStill", 0.0f, 7.0f, 3.0f, 1.0f, false, false}),
-    [](const ::testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ranges, EnemyWalkTest,
+                         ::testing::Values(WalkCase{"InsideItsOwnRange", 5.0f, 2.0f, 4.5f, 1.0f, true, true},
+                                           WalkCase{"OutsideItsOwnRange", 5.0f, 9.0f, 5.5f, 1.0f, true, false},
+                                           WalkCase{"InsideTheConfiguredRange", 0.0f, 7.0f, 6.5f, 2.0f, true, true},
+                                           WalkCase{"OutsideTheConfiguredRange", 0.0f, 3.0f, 3.5f, 1.0f, true, false},
+                                           WalkCase{"OnThePlayersSpot", 0.0f, 7.0f, 0.3f, 1.0f, true, false},
+                                           WalkCase{"JustOffThePlayersSpot", 0.0f, 7.0f, 0.6f, 1.0f, true, true},
+                                           WalkCase{"WithoutSpeed", 0.0f, 7.0f, 3.0f, 0.0f, true, false},
+                                           WalkCase{"WhileItsSwingHoldsItStill", 0.0f, 7.0f, 3.0f, 1.0f, false, false}),
+                         [](const ::testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.name); });
 
 // Enemies wait for the level: while it waits for the first drag, and in the tutorial level (the saved
 // level index is 0), they only turn.
@@ -92,7 +91,8 @@ TEST_P(EnemyHeldStillTest, TurnsTowardThePlayerButNeverWalks) {
   RunFor(1.0);
   EXPECT_EQ(enemy->transform().position(), glm::vec3(0.0f));
   EXPECT_FALSE(enemy->gameObject().GetComponent<EnemyMovement>()->IsMoving);
-  EXPECT_GT(glm::dot(-enemy->transform().forward(), glm::vec3(1.0f, 0.0f, 0.0f)), 0.999f) << "its back faces the player";
+  EXPECT_GT(glm::dot(-enemy->transform().forward(), glm::vec3(1.0f, 0.0f, 0.0f)), 0.999f)
+      << "its back faces the player";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EnemyHeldStillTest,
@@ -133,7 +133,8 @@ TEST_F(FoeFixture, AnEnemyTurnsItsBackToThePlayerAtItsRotationSpeedAndKeepsItsFa
 TEST_F(FoeFixture, ADynamicEnemyFallsByItsOwnGravityWhileItWalks) {
   Play();
   Json grunt = foe_test::GruntJson();
-  foe_test::Part(grunt, "Rigidbody") = {{"type", "Rigidbody"}, {"isKinematic", false}, {"useGravity", true}, {"mass", 2}};
+  foe_test::Part(grunt, "Rigidbody") = {
+      {"type", "Rigidbody"}, {"isKinematic", false}, {"useGravity", true}, {"mass", 2}};
   foe_test::Part(grunt, "EnemyMovement")["m_moveSpeed"] = 2;
   foe_test::Enemy* enemy = MakeEnemy(grunt, {0.0f, 20.0f, 3.0f});
   auto* body = enemy->gameObject().GetComponent<engine::physics::Rigidbody>();

@@ -118,7 +118,8 @@ TEST_P(ShippedEnemyTest, BuildsCleanlyWithEveryPartOfItsKind) {
   if (kind.swings) {
     bool swordFound = false;
     enemy->VisitDepthFirst(false, [&](GameObject& part) {
-      swordFound = swordFound || (part.layer() == Layer("EnemySword") && part.GetComponent<engine::physics::Collider>());
+      swordFound =
+          swordFound || (part.layer() == Layer("EnemySword") && part.GetComponent<engine::physics::Collider>());
       return true;
     });
     EXPECT_TRUE(swordFound) << "a sword with a collider on \"EnemySword\"";
@@ -132,7 +133,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ShippedEnemyTest,
                                            EnemyKind{"EnemySwordsman", false, true, false, false},
                                            EnemyKind{"EnemyShielded", false, false, true, false},
                                            EnemyKind{"EnemyBoss", true, true, false, true}),
-                         [](const ::testing::TestParamInfo<EnemyKind>& info) { return std::string(info.param.address); });
+                         [](const ::testing::TestParamInfo<EnemyKind>& info) {
+                           return std::string(info.param.address);
+                         });
 
 TEST_F(ShippedFoesTest, EveryProjectileTheGameThrowsExistsWithItsBodyAndTheKindsTheBladeKnows) {
   game::data::GameConfig config;

@@ -11,10 +11,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/ComponentTypes.h"
 #include "engine/anim/AnimatorSystem.h"
@@ -187,8 +186,8 @@ class FoeFixture : public player_test::PlayerFixture {
   GameObject* Make(const Json& json, const glm::vec3& position) {
     engine::content::Template source{json.value("name", "Made"), "templates/Made.json", json};
     engine::content::ContentErrors errors;
-    GameObject* made =
-        engine::content::TemplateInstantiator::Instantiate(source, driver.world(), &level->gameObject(), errors, store.get());
+    GameObject* made = engine::content::TemplateInstantiator::Instantiate(source, driver.world(), &level->gameObject(),
+                                                                          errors, store.get());
     EXPECT_TRUE(errors.empty()) << engine::content::JoinErrors(errors);
     if (made) made->transform().SetPosition(position);
     return made;
@@ -205,7 +204,8 @@ class FoeFixture : public player_test::PlayerFixture {
     engine::content::TemplatePtr source = store->LoadTemplate(name, error);
     EXPECT_TRUE(source) << error;
     if (!source) return nullptr;
-    GameObject* made = engine::content::TemplateInstantiator::Instantiate(*source, driver.world(), &level->gameObject());
+    GameObject* made =
+        engine::content::TemplateInstantiator::Instantiate(*source, driver.world(), &level->gameObject());
     made->transform().SetPosition(position);
     auto* projectile = made->GetComponent<Projectile>();
     game::player::ProjectileParam param;
@@ -231,7 +231,8 @@ class FoeFixture : public player_test::PlayerFixture {
   std::vector<GameObject*> UnderLevel(const std::string& name) {
     std::vector<GameObject*> found;
     for (engine::scene::Transform* child : level->transform().children()) {
-      if (!child->gameObject().destroyMarked() && child->gameObject().name() == name) found.push_back(&child->gameObject());
+      if (!child->gameObject().destroyMarked() && child->gameObject().name() == name)
+        found.push_back(&child->gameObject());
     }
     return found;
   }
@@ -239,7 +240,8 @@ class FoeFixture : public player_test::PlayerFixture {
     std::vector<GameObject*> found;
     const int sliced = engine::scene::Layers::NameToLayer("SlicedPart");
     for (engine::scene::Transform* child : level->transform().children()) {
-      if (!child->gameObject().destroyMarked() && child->gameObject().layer() == sliced) found.push_back(&child->gameObject());
+      if (!child->gameObject().destroyMarked() && child->gameObject().layer() == sliced)
+        found.push_back(&child->gameObject());
     }
     return found;
   }

@@ -172,8 +172,8 @@ TEST_P(SpawnerOrderTest, TakesItsTemplatesAsTold) {
   config.m_projectileSpawnDelay = 0.05f;
   Play();
   Json spawner = {{"m_type", c.type}, {"m_loop", c.loop}, {"m_projectilePrefabs", {"TestA", "TestB", "TestC"}}};
-  Enemy* enemy = MakeEnemy(ShooterJson(spawner, Json::parse(R"({"m_delay": 0.1, "m_shootRange": 10})")),
-                           {0.0f, 0.0f, 5.0f});
+  Enemy* enemy =
+      MakeEnemy(ShooterJson(spawner, Json::parse(R"({"m_delay": 0.1, "m_shootRange": 10})")), {0.0f, 0.0f, 5.0f});
   Listen(*enemy->gameObject().GetComponent<ProjectileSpawner>());
   RunFor(4.0);
   std::vector<std::string> names;
@@ -211,8 +211,11 @@ TEST_P(ShootDirectionTest, ThrowsAlongItsFixedDirection) {
   const DirectionCase& c = GetParam();
   config.m_projectileSpawnDelay = 0.05f;
   Play();
-  Json shoot = {{"m_delay", 5}, {"m_shootRange", 10}, {"m_shootStraightForward", true},
-                {"m_useShootDir", c.useShootDir}, {"m_shootDir", {1, 0, 1}}};
+  Json shoot = {{"m_delay", 5},
+                {"m_shootRange", 10},
+                {"m_shootStraightForward", true},
+                {"m_useShootDir", c.useShootDir},
+                {"m_shootDir", {1, 0, 1}}};
   Json shooter = ShooterJson(Json::parse(R"({"m_projectilePrefab": "TestArrow"})"), shoot);
   foe_test::Drop(shooter, "EnemyMovement");  // it keeps its own facing
   Enemy* enemy = MakeEnemy(shooter, {0.0f, 0.0f, 5.0f});
@@ -223,10 +226,10 @@ TEST_P(ShootDirectionTest, ThrowsAlongItsFixedDirection) {
   EXPECT_NEAR(glm::length(thrown[0]->Direction() - c.expected), 0.0f, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Directions, ShootDirectionTest,
-                         ::testing::Values(DirectionCase{"AuthoredDirection", true, 90.0f,
-                                                         glm::normalize(glm::vec3(1.0f, 0.0f, 1.0f))},
-                                           DirectionCase{"ItsFace", false, 90.0f, {-1.0f, 0.0f, 0.0f}}),
-                         [](const ::testing::TestParamInfo<DirectionCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Directions, ShootDirectionTest,
+    ::testing::Values(DirectionCase{"AuthoredDirection", true, 90.0f, glm::normalize(glm::vec3(1.0f, 0.0f, 1.0f))},
+                      DirectionCase{"ItsFace", false, 90.0f, {-1.0f, 0.0f, 0.0f}}),
+    [](const ::testing::TestParamInfo<DirectionCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

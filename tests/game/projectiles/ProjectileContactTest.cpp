@@ -159,7 +159,8 @@ TEST_P(ShieldHitTest, TheShieldReactsAndTheHitGoesOnAsItMust) {
   foe_test::Part(grunt, "EnemyMovement")["m_moveSpeed"] = 0;
   Json shield = Json::parse(R"({"name": "Shield", "layer": "Protector", "position": [0, 1, -0.7], "components": [
       {"type": "BoxCollider", "size": [0.9, 1.2, 0.2], "isTrigger": true}, {"type": "Protector"}]})");
-  if (c.shieldHealth > 0) shield["components"].push_back({{"type", "HealthComponent"}, {"m_maxHealth", c.shieldHealth}});
+  if (c.shieldHealth > 0)
+    shield["components"].push_back({{"type", "HealthComponent"}, {"m_maxHealth", c.shieldHealth}});
   grunt["children"].push_back(shield);
   Enemy* enemy = MakeEnemy(grunt, {0.0f, 0.0f, 6.0f});
   Ref<GameObject> object(&enemy->gameObject());

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <glm/geometric.hpp>
 
 #include "tests/game/enemies/FoeTestSupport.h"
@@ -24,8 +23,8 @@ class ProjectileFlightTest : public FoeFixture {
   void WriteBomb() {
     Json bomb = ProjectileJson("TestBomb", "Slicable", true, 5.0f);
     bomb["components"][0]["m_guidedMissile"] = true;
-    bomb["components"][0]["m_guidedMissileCurve"] = Json::parse(
-        R"({"keys": [{"time": 0, "value": 0}, {"time": 0.5, "value": 2}, {"time": 1, "value": 0}]})");
+    bomb["components"][0]["m_guidedMissileCurve"] =
+        Json::parse(R"({"keys": [{"time": 0, "value": 0}, {"time": 0.5, "value": 2}, {"time": 1, "value": 0}]})");
     Write("TestBomb", bomb);
   }
   // The player's throw target, 1 m up.
@@ -74,7 +73,9 @@ TEST_P(StraightFlightTest, FliesAlongItsLaunchDirectionAtItsSpeedFacingIt) {
 
 INSTANTIATE_TEST_SUITE_P(Bodies, StraightFlightTest,
                          ::testing::Values(StraightCase{"Kinematic", true}, StraightCase{"Dynamic", false}),
-                         [](const ::testing::TestParamInfo<StraightCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<StraightCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(ProjectileFlightTest, AGuidedArcRisesByItsCurveAndComesDownOnThePlayer) {
   WriteBomb();
@@ -173,7 +174,9 @@ TEST_P(ReflectFlightTest, ReversesItsFlight) {
 INSTANTIATE_TEST_SUITE_P(Bodies, ReflectFlightTest,
                          ::testing::Values(ReflectCase{"MovedSlow", true, 6.0f}, ReflectCase{"MovedFast", true, 30.0f},
                                            ReflectCase{"FreeSlow", false, 6.0f}, ReflectCase{"FreeFast", false, 30.0f}),
-                         [](const ::testing::TestParamInfo<ReflectCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ReflectCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // Sent back, a projectile homes on its thrower, fast, and kills it through the thrower's hit zone; a
 // thrower that is gone by the touch, or goes on the way back, leaves the projectile spent.
