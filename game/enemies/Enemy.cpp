@@ -2,6 +2,7 @@
 
 #include "engine/anim/tween/Sequence.h"
 #include "engine/content/ContentStore.h"
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Transform.h"
@@ -187,6 +188,8 @@ void Enemy::LeaveCameraTarget(float maxRange, const glm::vec3& position) {
   holder->AddComponent<flow::CameraTarget>()->m_maxRange = maxRange;
   // Real seconds: the spot is held as long in slow motion as without.
   holder->AddComponent<core::DestroyTimer>()->m_duration = m_cameraTargetDurationAfterDeath;
+  Log::Info(engine::core::Format("Enemy: OnDeath: {0}: the camera looks at its spot for {1} s", gameObject().name(),
+                                 m_cameraTargetDurationAfterDeath));
 }
 
 void Enemy::Drop(const glm::vec3& position) {

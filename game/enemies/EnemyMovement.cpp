@@ -1,7 +1,6 @@
 #include "game/enemies/EnemyMovement.h"
 
 #include <algorithm>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 

@@ -35,18 +35,19 @@ void RegisterEnemyComponents() {
   ComponentRegistry::Register<EnemyMovement>("EnemyMovement");
   ComponentRegistry::Register<EnemySwordAttack>("EnemySwordAttack");
   ComponentRegistry::Register<EnemyTriggerCollider>("EnemyTriggerCollider");
-  ComponentRegistry::Add("Animator", [](engine::content::JsonReader& reader) -> std::unique_ptr<engine::scene::Component> {
-    AnimatorFields fields;
-    fields.Reflect(reader);
-    for (const engine::content::ContentError& error : fields.controller.Validate(reader.file())) {
-      reader.Error(reader.path() + "/controller" + error.path, error.message);
-    }
-    auto animator = std::make_unique<engine::anim::Animator>();
-    animator->SetController(std::move(fields.controller));
-    animator->SetUpdateUnscaled(fields.updateUnscaled);
-    animator->SetSpeed(fields.speed);
-    return animator;
-  });
+  ComponentRegistry::Add(
+      "Animator", [](engine::content::JsonReader& reader) -> std::unique_ptr<engine::scene::Component> {
+        AnimatorFields fields;
+        fields.Reflect(reader);
+        for (const engine::content::ContentError& error : fields.controller.Validate(reader.file())) {
+          reader.Error(reader.path() + "/controller" + error.path, error.message);
+        }
+        auto animator = std::make_unique<engine::anim::Animator>();
+        animator->SetController(std::move(fields.controller));
+        animator->SetUpdateUnscaled(fields.updateUnscaled);
+        animator->SetSpeed(fields.speed);
+        return animator;
+      });
 }
 
 }  // namespace game::enemies

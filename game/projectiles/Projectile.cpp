@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -233,7 +232,7 @@ void Projectile::DestroySuccess() {
   if (_destroyed) return;
   _destroyed = true;
   destroyedStep_ = PhysicsStep();
-  world().Destroy(&gameObject(), combat::CombatServices::Config().m_projectileDestroyDelay);
+  world().Destroy(&gameObject(), std::max(combat::CombatServices::Config().m_projectileDestroyDelay, kLeastLinger));
   combat::CombatServices::PlaySound(audio::SoundNames::projectile_hit_success);
   UpdateLayer();
 }
@@ -263,6 +262,7 @@ void Projectile::ReflectBackToOwner(float forceScale) {
   }
   _targetObj = owner;
   _owner = nullptr;
+  Log::Info("Projectile: ReflectBackToOwner: " + gameObject().name() + " flies back to " + owner->name());
   m_speed *= 1.0f + forceScale;
   if (engine::physics::Rigidbody* body = _rigidbody.Get()) {
     body->SetIsKinematic(true);
@@ -287,6 +287,10 @@ void Projectile::UpdateLayer() {
                  " keeps its layer");
     return;
   }
+  if (const int64_t step = PhysicsStep(); step != layerChangedStep_) {
+    layerChangedStep_ = step;
+    layerBefore_ = gameObject().layer();
+  }
   // The colliders' objects carry the layer the others read.
   gameObject().SetLayer(layer);
   for (auto* collider : gameObject().GetComponentsInChildren<engine::physics::Collider>(true)) {
@@ -296,9 +300,13 @@ void Projectile::UpdateLayer() {
 
 void Projectile::Spawn(const std::string& address, const char* who) const {
   if (address.empty()) return;
-  GameObject* spawned = combat::CombatServices::Spawn(world(), address, transform().position(),
-                                                      combat::CombatServices::LevelRoot(), who);
+  GameObject* spawned =
+      combat::CombatServices::Spawn(world(), address, transform().position(), combat::CombatServices::LevelRoot(), who);
   if (spawned) spawned->transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+int Projectile::ContactLayer() const {
+  return layerChangedStep_ == PhysicsStep() ? layerBefore_ : gameObject().layer();
 }
 
 int64_t Projectile::PhysicsStep() const {
@@ -329,7 +337,10 @@ void Projectile::HandleContact(GameObject& other, const glm::vec3& point, const 
   // Spent: only the contacts of the step that spent it still count (both sides of that hit).
   if (_destroyed && destroyedStep_ != PhysicsStep()) return;
   const bool wasPlayer = _isPlayer;
-  const std::string layer = engine::scene::Layers::LayerToName(other.layer());
+  // Another projectile is taken as it was when the two met, whichever of them heard of it first.
+  const auto* otherProjectile = other.GetComponentInParent<Projectile>();
+  const std::string layer =
+      engine::scene::Layers::LayerToName(otherProjectile ? otherProjectile->ContactLayer() : other.layer());
   if (layer == "Player") {
     Spawn(m_onSuccessHitObjToSpawn, "Projectile: OnCollisionEnter");
     transform().SetLocalScale(glm::vec3(kHitScale));

@@ -31,10 +31,9 @@
 //     "m_updateRotation": true, "m_rndTargetOffset": [0.2, 0.1, 0] }
 #include <array>
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <string>
 #include <utility>
-
-#include <glm/vec3.hpp>
 
 #include "engine/anim/AnimationCurve.h"
 #include "engine/content/JsonReader.h"
@@ -66,6 +65,9 @@ class Projectile : public engine::scene::Component,
   static constexpr float kArrivedDistanceSq = 0.01f;
   // Horizontal distances below this count as none (the arc's share of the way).
   static constexpr float kMinArcDistance = 0.0001f;
+  // A spent projectile stays at least this long (game seconds), so that the blade that spends one
+  // meant to be cut still finds it whole for the cut that follows in the same frame.
+  static constexpr float kLeastLinger = 0.0001f;
   // The scale a projectile that hit the player shrinks to.
   static constexpr float kHitScale = 0.01f;
 
@@ -104,6 +106,10 @@ class Projectile : public engine::scene::Component,
   // target point plus the random offset (GetThrowtargetPos); on an enemy its projectile target point.
   glm::vec3 GetTargetPos() const;
   glm::vec3 GetThrowtargetPos() const;
+
+  // The layer it met others with in this physics step: the one it had when the step's contacts were
+  // found, even when an earlier contact of the same step has changed it since.
+  int ContactLayer() const;
 
   bool IsDestroyed() const { return _destroyed; }
   bool IsReflected() const { return _isReflected; }
@@ -163,6 +169,8 @@ class Projectile : public engine::scene::Component,
   bool falling_ = false;
   glm::vec3 flight_{0.0f};      // the direction of the last step's move
   int64_t destroyedStep_ = -1;  // the physics step whose contacts spent it
+  int64_t layerChangedStep_ = -1;
+  int layerBefore_ = 0;  // its layer before it changed in that step
 };
 
 }  // namespace game::projectiles

@@ -90,9 +90,8 @@ void ProjectileSpawner::ReleaseOne(const std::string& address, const ProjectileP
     Log::Warning("ProjectileSpawner: SpawnProjectiles: " + gameObject().name() + " has no projectile template");
     return;
   }
-  GameObject* made = combat::CombatServices::Spawn(world(), address, SpawnPosition(),
-                                                   combat::CombatServices::LevelRoot(),
-                                                   "ProjectileSpawner: SpawnProjectiles");
+  GameObject* made = combat::CombatServices::Spawn(
+      world(), address, SpawnPosition(), combat::CombatServices::LevelRoot(), "ProjectileSpawner: SpawnProjectiles");
   if (!made) return;
   made->transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   Projectile* projectile = made->GetComponent<Projectile>();
@@ -103,7 +102,7 @@ void ProjectileSpawner::ReleaseOne(const std::string& address, const ProjectileP
   projectile->Create(param, IsOutlineEnabled);
   ++released_;
   OnProjectileSpawn.Invoke(projectile->ShouldBeSlicedDirectional() ? projectile->DirectionToBeSliced()
-                                                                    : glm::vec3(0.0f));
+                                                                   : glm::vec3(0.0f));
   combat::CombatServices::PlaySound(m_shootSoundId);
   if (engine::render::ParticleSystem* flash = muzzleFlash_.Get()) flash->Play();
   if (engine::anim::Animator* gun = gunAnimator_.Get()) gun->SetTrigger("shoot");

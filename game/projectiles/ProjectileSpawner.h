@@ -10,11 +10,10 @@
 //     "m_loop": true, "m_projectileSpawnTrans": "Bow/Muzzle", "m_particleMuzzleFlash": "Bow/Flash",
 //     "m_gunAnimator": "Bow", "m_shootSoundId": "enemy_shoot" }
 #include <array>
+#include <glm/vec3.hpp>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "engine/anim/Animator.h"
 #include "engine/content/JsonReader.h"
@@ -35,8 +34,8 @@ class ProjectileSpawner : public engine::scene::Component {
   combat::CombatEvent<const glm::vec3&> OnProjectileSpawn;
 
   ProjectileSpawnerType m_type = ProjectileSpawnerType::InOrder;
-  std::string m_projectilePrefab;                 // the template, unless the list below has some
-  std::vector<std::string> m_projectilePrefabs;   // used instead of m_projectilePrefab when not empty
+  std::string m_projectilePrefab;                // the template, unless the list below has some
+  std::vector<std::string> m_projectilePrefabs;  // used instead of m_projectilePrefab when not empty
   bool m_loop = true;
   std::string m_projectileSpawnTrans;  // path below the enemy where projectiles appear; "": the enemy
   std::string m_particleMuzzleFlash;   // path below the enemy of a ParticleSystem; "": none
