@@ -17,11 +17,8 @@ using nlohmann::json;
 using scenario::RunHewn;
 using scenario::TempFolder;
 
-json ReadJson(const fs::path& file) {
-  std::ifstream in(file);
-  return json::parse(in, nullptr, false);
-}
-void WriteJson(const fs::path& file, const json& value) { std::ofstream(file) << value.dump(2); }
+using scenario::ReadJson;
+using scenario::WriteJson;
 
 // A straight level 60 m long on a wide ground, holding `enemies`.
 json Level(const json& enemies) {

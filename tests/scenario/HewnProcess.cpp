@@ -70,4 +70,8 @@ nlohmann::json ReadJson(const std::filesystem::path& file) {
   return nlohmann::json::parse(in, nullptr, false);
 }
 
+void WriteJson(const std::filesystem::path& file, const nlohmann::json& value) {
+  std::ofstream(file) << value.dump(2);
+}
+
 }  // namespace scenario

@@ -16,6 +16,8 @@ HewnRun RunHewn(const std::vector<std::string>& arguments, const std::vector<std
 
 // A JSON file the run wrote (a summary, a level list); a missing or broken file reads as discarded.
 nlohmann::json ReadJson(const std::filesystem::path& file);
+// Writes `value` indented, for fixtures a test changes before the run.
+void WriteJson(const std::filesystem::path& file, const nlohmann::json& value);
 
 // A new empty folder under the system's temporary folder, removed when the object goes.
 class TempFolder {

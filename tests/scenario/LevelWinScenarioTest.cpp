@@ -16,10 +16,7 @@ using scenario::ReadJson;
 using scenario::RunHewn;
 using scenario::TempFolder;
 
-void WriteJson(const std::string& file, const nlohmann::json& json) {
-  std::ofstream out(file);
-  out << json.dump(2);
-}
+using scenario::WriteJson;
 
 // A level with nothing but a straight path of `length` along +z.
 nlohmann::json StraightLevel(const std::string& name, float length) {
