@@ -78,7 +78,12 @@ TEST_F(UiSessionTest, OneCanvasUnderTheGameManagerStartedWithTheGame) {
   EXPECT_EQ(ui->ParentOfElements(), &ui->safeArea->transform());
   EXPECT_TRUE(ui->prefabs().MessageBoxWindow.valid());
   EXPECT_FALSE(ui->prefabs().WinWindow.valid()) << "not made yet: left out";
-  EXPECT_EQ(engine::ui::UiTree::RootCanvases(session->world()).size(), 1u);
+  // The slice tutorial's hint has an overlay canvas of its own; the windows all live on the manager's.
+  int managed = 0;
+  for (engine::ui::Canvas* canvas : engine::ui::UiTree::RootCanvases(session->world())) {
+    if (canvas->gameObject().GetComponent<game::ui::UIManager>()) ++managed;
+  }
+  EXPECT_EQ(managed, 1);
 }
 
 TEST_F(UiSessionTest, TheBackKeyDuringPlayStartsTheLevelAgainAndReportsItLeft) {
