@@ -17,6 +17,8 @@
 #include "game/skins/RegisterSkinComponents.h"
 #include "game/tutorial/RegisterTutorialComponents.h"
 #include "game/ui/RegisterUIComponents.h"
+#include "game/ui/currency/RegisterCurrencyComponents.h"
+#include "game/ui/screens/RegisterScreenComponents.h"
 
 namespace app {
 
@@ -38,6 +40,8 @@ void RegisterComponentTypes() {
   game::tutorial::RegisterTutorialComponents();
   game::skins::RegisterSkinComponents();
   game::ui::RegisterUIComponents();
+  game::ui::currency::RegisterCurrencyComponents();
+  game::ui::screens::RegisterScreenComponents();
 }
 
 }  // namespace app
