@@ -73,9 +73,9 @@ class HudFixture : public ::testing::Test {
     app::RegisterComponentTypes();
     engine::ui::Canvas::SetScreenSize(kScreen);
     engine::ui::Canvas::ResetSafeArea();
-    store = std::make_unique<engine::content::ContentStore>(std::string(HEWN_SOURCE_DIR) + "/content");
+    store = std::make_unique<engine::content::ContentStore>(ContentRoot());
     engine::content::ContentStore::SetCurrent(store.get());
-    engine::ui::SpriteCache::SetContentRoot(std::string(HEWN_SOURCE_DIR) + "/content");
+    engine::ui::SpriteCache::SetContentRoot(ContentRoot());
     driver.loop().AddSystem(&input);
     router = std::make_unique<engine::ui::UiInputRouter>(driver.world());
     driver.loop().AddSystem(router.get());
@@ -90,9 +90,14 @@ class HudFixture : public ::testing::Test {
     audio->SetAudioSystem(audioSystem.get());
     audioObject->SetActive(true);
 
-    ui = game::ui::UIManager::CreateCanvas(driver.world(), nullptr);
-    ui->Init(6, 3, 9);
+    if (startUiHere_) {
+      ui = game::ui::UIManager::CreateCanvas(driver.world(), nullptr);
+      ui->Init(6, 3, 9);
+    }
   }
+
+  // Where templates, configuration and sprites come from.
+  virtual std::string ContentRoot() const { return std::string(HEWN_SOURCE_DIR) + "/content"; }
 
   void TearDown() override {
     for (GameObject* root : std::vector<GameObject*>(driver.world().rootObjects())) driver.world().Destroy(root);
@@ -152,6 +157,8 @@ class HudFixture : public ::testing::Test {
   sdk::haptics::RecordingHaptics haptics;
   TestSettings settings;
   game::ui::UIManager* ui = nullptr;
+  // False: the fixture leaves making and starting the UI manager to the test (the game manager).
+  bool startUiHere_ = true;
 };
 
 }  // namespace hud_test
