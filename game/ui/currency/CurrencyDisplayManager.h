@@ -30,13 +30,12 @@
 #include "game/core/Timer.h"
 #include "game/data/ISettings.h"
 #include "game/data/configs/GameConfig.h"
+#include "game/ui/currency/UIFlyerSpawner.h"
 #include "game/ui/currency/UIFlyerSpawnerData.h"
 #include "game/ui/currency/UINumberTextAnimator.h"
 #include "sdk/haptics/IHaptics.h"
 
 namespace game::ui::currency {
-
-class UIFlyerSpawner;
 
 class CurrencyDisplayManager : public engine::scene::Component {
  public:
