@@ -154,13 +154,15 @@ engine::task::Task<void> GameManager::RunInit() {
   if (refs_.cameraStartup) refs_.cameraStartup->SetActive(false);
   if (refs_.uiStartup) refs_.uiStartup->Init(kMessageBoxLayer, kPopupWindowLayer, kDebugUILayer);
   _state = GameManagerState::Init;
+  // The spinner shows while the user has not given consent (the notice is up or its answer awaited).
   ShowLoadingPanel(refs_.uiStartup && !refs_.uiStartup->HasUserConsent());
   ReachStage(stages::kUiStarted);
   Log::Info("GameManager_Init: waiting for GDPR.");
   co_await WaitUntil([this] { return !refs_.uiStartup || refs_.uiStartup->IsPrivacyPolicyDone(); });
 
-  // 3. Consent is settled; gameplay may start. Then the vendor's cloud services.
-  ShowLoadingPanel(refs_.uiStartup && !refs_.uiStartup->HasUserConsent());
+  // 3. Consent is settled; gameplay may start. Then the vendor's cloud services. The spinner goes
+  //    whatever the answer: a user who declined must still see the game.
+  ShowLoadingPanel(false);
   gdprInitialized_ = true;
   ReachStage(stages::kConsentSettled);
   Log::Info("GameManager_Init: waiting for cloud services.");

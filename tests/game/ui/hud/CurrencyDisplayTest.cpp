@@ -156,6 +156,16 @@ TEST_F(CurrencyDisplayTest, AdditionsWaitForACounterToFlyToAndAResetDropsThem) {
   EXPECT_EQ(coins->CurrentValue(), 400) << "the dropped addition never counts";
 }
 
+TEST_F(CurrencyDisplayTest, WithoutAFlyerSpawnerAdditionsStillCount) {
+  coins->m_flyerSpawner = nullptr;
+  const double t0 = Now();
+  coins->AddCurrencyEvent(160, 60, 0.2f);
+  RunUntil(t0, 2.5);
+  EXPECT_EQ(coins->CurrentValue(), 160);
+  EXPECT_TRUE(coins->pendingEvents().empty());
+  EXPECT_EQ(spawner->flyersSpawned(), 0);
+}
+
 TEST_F(CurrencyDisplayTest, TicksVibrateOnlyWhenBothSwitchesAllowIt) {
   struct Case {
     const char* name;

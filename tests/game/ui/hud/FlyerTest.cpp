@@ -152,6 +152,21 @@ TEST_F(FlyerTest, AFlyerWhoseTargetGoesIsRemoved) {
   EXPECT_FALSE(spawner->FlyersActive());
 }
 
+TEST_F(FlyerTest, AFlyerToldToStayAtItsTargetStaysWhenTheTargetGoes) {
+  spawner->Spawn(Data(1, 0.05f, 1.0f, 1.0f));
+  RunFor(0.2);
+  ASSERT_EQ(Flyers().size(), 1u);
+  UIMoveToTarget* flyer = Flyers().front();
+  flyer->m_destroyIfReachedTarget = false;
+  RunFor(0.3);
+  driver.world().Destroy(end);
+  RunFor(0.05);
+  const glm::vec3 where = flyer->transform().position();
+  RunFor(0.5);
+  ASSERT_EQ(Flyers().size(), 1u) << "kept, as it was told";
+  EXPECT_LT(glm::distance(flyer->transform().position(), where), 1.0f) << "and it holds still without a target";
+}
+
 TEST_F(FlyerTest, SwerveSideAndDeviationAreDrawnPerFlyer) {
   UIFlyerSpawnerData data = Data(1, 0.05f, 40.0f, 2.0f);
   spawner->Spawn(data);

@@ -105,6 +105,12 @@ TEST_F(ScreenPartsTest, TheLocationStripShowsTheCurrentGroupUpToTheCurrentLevel)
   EXPECT_FALSE(slot(1)->activeSelf());
   EXPECT_FALSE(slot(2)->activeSelf()) << "level 12 does not exist: slot 2 stays as level 1 left it";
 
+  // Without a sprite for a level's kind its mark stays hidden.
+  ASSERT_TRUE(bar->TryUpdateLevels(7, levels, {"icon_level_bonus"}));
+  EXPECT_TRUE(mark(0)->gameObject().activeSelf());
+  EXPECT_FALSE(mark(1)->gameObject().activeSelf());
+  EXPECT_FALSE(mark(2)->gameObject().activeSelf());
+
   EXPECT_FALSE(bar->TryUpdateLevels(-1, levels, sprites));
   LocationLevelsBar* empty = Element("Empty")->AddComponent<LocationLevelsBar>();
   EXPECT_FALSE(empty->TryUpdateLevels(3, levels, sprites));
