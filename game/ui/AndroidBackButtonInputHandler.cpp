@@ -12,18 +12,35 @@ namespace game::ui {
 
 using engine::core::Log;
 
-void AndroidBackButtonInputHandler::Update() {
-  // The router hands each press to the UI first; what it took is not the level's.
-  if (engine::ui::UiInputRouter* router = engine::ui::UiInputRouter::Current()) {
-    if (!router->backPressedThisFrame() || router->backHandledThisFrame()) return;
-  } else if (!engine::input::Input::BackPressed()) {
-    return;
+void AndroidBackButtonInputHandler::OnEnable() {
+  if (handler_ != 0) return;
+  router_ = engine::ui::UiInputRouter::Current();
+  if (router_) handler_ = router_->RegisterBackHandler(*this, [this] { return HandleBackPress(); });
+}
+
+void AndroidBackButtonInputHandler::OnDestroy() {
+  if (handler_ != 0 && router_ && engine::ui::UiInputRouter::Current() == router_) {
+    router_->UnregisterBackHandler(handler_);
   }
+  handler_ = 0;
+  router_ = nullptr;
+}
+
+void AndroidBackButtonInputHandler::Update() {
+  // Without a router nothing dispatches the key: read it here.
+  if (handler_ == 0 && engine::input::Input::BackPressed()) HandleBackPress();
+}
+
+bool AndroidBackButtonInputHandler::HandleBackPress() {
   UIManager* manager = UIManager::Instance();
-  if (manager && manager->PopupWindowCount() > 0) return;
-  flow::LevelManager* level = flow::LevelManager::Instance();
-  if (!level) return;
-  switch (level->State()) {
+  if (manager && manager->PopupWindowCount() > 0) return true;
+  flow::LevelState state = flow::LevelState::Invalid;
+  if (levelState_) {
+    state = levelState_();
+  } else if (flow::LevelManager* level = flow::LevelManager::Instance()) {
+    state = level->State();
+  }
+  switch (state) {
     case flow::LevelState::UserInput: {
       data::SaveDataManager* save = flow::GameManager::SaveDataManager();
       flow::LevelPrefabLoader* loader =
@@ -35,15 +52,15 @@ void AndroidBackButtonInputHandler::Update() {
       } else if (flow::GameManager* game = flow::GameManager::Instance()) {
         game->RestartLevel();
       } else {
-        Log::Warning("AndroidBackButtonInputHandler: Update: no game manager to restart the level");
+        Log::Warning("AndroidBackButtonInputHandler: HandleBackPress: no game manager to restart the level");
       }
-      break;
+      return true;
     }
     case flow::LevelState::WaitingToStart:
       AskToQuit();
-      break;
+      return true;
     default:
-      break;
+      return false;
   }
 }
 

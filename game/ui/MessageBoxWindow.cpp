@@ -31,7 +31,8 @@ void MessageBoxWindow::Awake() {
   textTitle_ = FindAt<engine::ui::Text>(gameObject(), m_textTitle, "m_textTitle");
   textMessage_ = FindAt<engine::ui::Text>(gameObject(), m_textMessage, "m_textMessage");
   if (m_buttons.size() > static_cast<size_t>(kButtonCount)) {
-    Log::Warning("MessageBoxWindow: Awake: " + gameObject().name() + " names more than four buttons; the rest are unused");
+    Log::Warning("MessageBoxWindow: Awake: " + gameObject().name() +
+                 " names more than four buttons; the rest are unused");
   }
   for (int i = 0; i < kButtonCount; ++i) {
     if (static_cast<size_t>(i) >= m_buttons.size()) break;
@@ -84,10 +85,14 @@ void MessageBoxWindow::SetButtonTypeMask(int mask) {
 
 int MessageBoxWindow::ButtonIndex(MessageBoxResponse response) {
   switch (response) {
-    case MessageBoxResponse::OK: return 0;
-    case MessageBoxResponse::Cancel: return 1;
-    case MessageBoxResponse::Yes: return 2;
-    case MessageBoxResponse::No: return 3;
+    case MessageBoxResponse::OK:
+      return 0;
+    case MessageBoxResponse::Cancel:
+      return 1;
+    case MessageBoxResponse::Yes:
+      return 2;
+    case MessageBoxResponse::No:
+      return 3;
   }
   return -1;
 }

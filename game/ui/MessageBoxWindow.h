@@ -35,7 +35,8 @@ class MessageBoxWindow : public UIWindow {
   // Space between two shown buttons, in canvas units.
   static constexpr float kButtonGap = 44.0f;
   // Yes and No.
-  static constexpr int kYesNoMask = static_cast<int>(MessageBoxResponse::Yes) | static_cast<int>(MessageBoxResponse::No);
+  static constexpr int kYesNoMask =
+      static_cast<int>(MessageBoxResponse::Yes) | static_cast<int>(MessageBoxResponse::No);
 
   // Authored paths of the title and message labels and of the four buttons (OK, Cancel, Yes, No).
   std::string m_textTitle;

@@ -7,6 +7,8 @@
 // The back key: each press goes once to the topmost element that is interactable, not closing and
 // answers HandleBack() with true (the engine's UI input router orders them by what is drawn on
 // top); the level's own back handling runs only when no element took the press.
+//
+// Subclasses that override OnEnable or OnDestroy call the base's (it keeps the back-key registration).
 #include <string>
 
 #include "engine/scene/Component.h"

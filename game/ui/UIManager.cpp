@@ -33,7 +33,9 @@ template <class Seam>
 Seam* SeamOf(UIElement* element, const char* role) {
   if (!element) return nullptr;
   Seam* seam = dynamic_cast<Seam*>(element);
-  if (!seam) Log::Warning(std::string("UIManager: ") + role + ": " + element->gameObject().name() + " does not act as one");
+  if (!seam) {
+    Log::Warning(std::string("UIManager: ") + role + ": " + element->gameObject().name() + " does not act as one");
+  }
   return seam;
 }
 
@@ -437,7 +439,9 @@ bool UIManager::IsInWeaponSelection() const {
 }
 
 void UIManager::UpdateToWeaponSelection() {
-  if (auto* lobby = SeamOf<ILobbyWindow>(_lobbyWindow.Get(), "UpdateToWeaponSelection")) lobby->UpdateToWeaponSelection();
+  if (auto* lobby = SeamOf<ILobbyWindow>(_lobbyWindow.Get(), "UpdateToWeaponSelection")) {
+    lobby->UpdateToWeaponSelection();
+  }
 }
 
 void UIManager::DrawSwordWindowOpen() {
@@ -501,13 +505,15 @@ data::SaveDataManager* UIManager::SaveData() const {
 }
 
 bool UIManager::CanShowChestRoom() const {
-  if (_chestRoomWindow) return false;
+  // Once per win: a chest room left with keys to spare (the back key) does not come back.
+  if (_chestRoomWindow || chestRoomShown_) return false;
   data::SaveDataManager* save = SaveData();
   return save && save->Data().m_keys >= Config().m_numKeysForChestRoom;
 }
 
 void UIManager::ShowChestRoom() {
   _chestRoomWindow = AddUIElement(prefabs_.ChestRoomWindow, UILifeTime::Permanent, false, UILayer::Default);
+  chestRoomShown_ = _chestRoomWindow != nullptr;
 }
 
 void UIManager::Update() {
@@ -522,6 +528,7 @@ void UIManager::Update() {
   if (_winScreenTimer.Elapsed()) {
     _winScreenTimer.Stop();
     _pendingWinScreen = true;
+    chestRoomShown_ = false;
     flow::LevelManager* level = flow::LevelManager::Instance();
     if (level && level->TrySkinIndex >= 0) {
       data::Reward reward;
@@ -584,9 +591,8 @@ nlohmann::ordered_json UIManager::Summary() const {
       if (auto* box = dynamic_cast<const MessageBoxWindow*>(e); box && Live(*box)) topBox = box;
     }
   }
-  nlohmann::ordered_json summary{{"privacyPolicyDone", isPrivacyPolicyDone_},
-                                 {"popupWindowCount", popupWindowCount_},
-                                 {"elements", elements}};
+  nlohmann::ordered_json summary{
+      {"privacyPolicyDone", isPrivacyPolicyDone_}, {"popupWindowCount", popupWindowCount_}, {"elements", elements}};
   if (topBox) {
     static constexpr const char* kNames[] = {"OK", "Cancel", "Yes", "No"};
     nlohmann::ordered_json buttons = nlohmann::ordered_json::object();

@@ -19,9 +19,8 @@
 #include <any>
 #include <functional>
 #include <map>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/content/ContentStore.h"
 #include "engine/scene/Component.h"
@@ -123,8 +122,8 @@ class UIManager : public engine::scene::Component, public core::IEventListener, 
                           UILayer layer);
   // Opens the one instance of `prefab`, making it on first use; re-opening runs its opening again and
   // cancels a close in progress.
-  UIElement* ActivateUniqueUIElement(const UIPrefab& prefab, UILifeTime lifeTime,
-                                     bool bSetOtherElementsNonInteractable, UILayer layer);
+  UIElement* ActivateUniqueUIElement(const UIPrefab& prefab, UILifeTime lifeTime, bool bSetOtherElementsNonInteractable,
+                                     UILayer layer);
   // Closes with DisableSelf; ignored for a missing, inactive or closing element.
   void DeactivateUIElement(UIElement* element);
   // Closes with DestroySelf and forgets the element; ignored for a missing or removed one.
@@ -218,6 +217,7 @@ class UIManager : public engine::scene::Component, public core::IEventListener, 
   engine::scene::Ref<UIElement> _keepSkinWindowWindow;
   engine::scene::Ref<UIElement> _weaponSelectionWindow;
   bool _pendingWinScreen = false;
+  bool chestRoomShown_ = false;  // in the win sequence under way
   core::Timer _winScreenTimer;
   core::Timer _loseScreenTimer;
 };

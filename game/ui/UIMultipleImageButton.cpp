@@ -49,10 +49,14 @@ void UIMultipleImageButton::Collect() {
 
 glm::vec4 UIMultipleImageButton::TintFor(SelectionState state) const {
   switch (state) {
-    case SelectionState::Normal: return tints_.normalColor;
-    case SelectionState::Highlighted: return tints_.highlightedColor;
-    case SelectionState::Pressed: return tints_.pressedColor;
-    case SelectionState::Disabled: return tints_.disabledColor;
+    case SelectionState::Normal:
+      return tints_.normalColor;
+    case SelectionState::Highlighted:
+      return tints_.highlightedColor;
+    case SelectionState::Pressed:
+      return tints_.pressedColor;
+    case SelectionState::Disabled:
+      return tints_.disabledColor;
   }
   return m_endColor;
 }

@@ -12,10 +12,9 @@
 //   { "type": "UIMultipleImageButton", "colors": { "pressedColor": [0.8, 0.8, 0.8, 1] }, "m_fadeDuration": 0.1 },
 //   { "type": "UIMultipleImageButtonSettings", "m_ignoreButtonSelfImage": true, "m_findChildren": true,
 //     "m_fadeTexts": true }
+#include <glm/vec4.hpp>
 #include <optional>
 #include <vector>
-
-#include <glm/vec4.hpp>
 
 #include "engine/scene/Ref.h"
 #include "engine/ui/Button.h"

@@ -65,7 +65,9 @@ void UIReviewPrompt::Awake() {
   OutOfBoundsReaction = WndOutOfBoundsReaction::Disable;
   confirmButton_ = FindButton(root, m_confirmRateButton, "m_confirmRateButton");
   closeButton_ = FindButton(root, m_closeButton, "m_closeButton");
-  if (engine::ui::Button* confirm = confirmButton_.Get()) confirm->onClick.AddListener([this] { OnClickedConfirmRate(); });
+  if (engine::ui::Button* confirm = confirmButton_.Get()) {
+    confirm->onClick.AddListener([this] { OnClickedConfirmRate(); });
+  }
   if (engine::ui::Button* close = closeButton_.Get()) close->onClick.AddListener([this] { OnClickedClose(); });
 }
 

@@ -12,10 +12,9 @@
 //     "m_confirmRateButton": "Panel/Confirm", "m_closeButton": "Panel/Close",
 //     "m_mainParentObject": "Panel", "m_thankYouObject": "ThankYou",
 //     "m_ratingURL_android": "https://...", "m_autoCloseTimeAfterRating": 1.5 }
+#include <glm/vec4.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/vec4.hpp>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"

@@ -29,8 +29,8 @@ class UITweenFunctions {
   static engine::anim::tween::SequencePtr AnimateScale(engine::scene::Transform& trans,
                                                        const std::vector<ScaleTweenData>& scales);
   // Fades every graphic to `endAlpha` over `duration` seconds; the tweens die with their graphics.
-  static std::vector<engine::anim::tween::TweenPtr> AnimateFade(const std::vector<engine::ui::Graphic*>& graphicElements,
-                                                                float endAlpha, float duration);
+  static std::vector<engine::anim::tween::TweenPtr> AnimateFade(
+      const std::vector<engine::ui::Graphic*>& graphicElements, float endAlpha, float duration);
   // Sets the alpha of every graphic, keeping its colour.
   static void SetAlpha(const std::vector<engine::ui::Graphic*>& graphicElements, float alpha);
   // SetAlpha on every graphic of the object's subtree, inactive ones included.

@@ -16,17 +16,17 @@
 // when OutOfBoundsReaction says so; only presses seen while the window is open count.
 //
 // Subclasses extend the component callbacks (Awake: creation, Start: first frame, OnEnable, OnDisable,
-// Update, LateUpdate: after every frame) and call the base's inside their own.
+// Update, LateUpdate: after every frame) and call the base's inside their own; their Reflect calls
+// UIWindow::Reflect first, so templates can set the animation fields below.
 //
 // Authored fields:
 //   { "m_animationType": "StateAnimator", "m_isOpenAnimParamName": "IsOpen", "m_idleStateName": "Idle",
 //     "m_stateController": { ...an Animator controller, added to the object when it has none... } }
 #include <functional>
+#include <glm/vec2.hpp>
 #include <map>
 #include <string>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"

@@ -40,7 +40,9 @@ TEST_F(UIManagerTest, ElementsAreOrderedByLayerAndANewOneGoesOnTopOfItsLayer) {
   };
   const Case cases[] = {
       {"settings under an open reward window", {{"Reward", 5}, {"Settings", 3}}, {"Settings", "Reward"}},
-      {"a message box over everything below it", {{"Box", 6}, {"Lobby", 0}, {"Settings", 3}}, {"Lobby", "Settings", "Box"}},
+      {"a message box over everything below it",
+       {{"Box", 6}, {"Lobby", 0}, {"Settings", 3}},
+       {"Lobby", "Settings", "Box"}},
       {"within a layer, the newest on top", {{"Lobby", 0}, {"Weapons", 2}, {"Hud", 0}}, {"Lobby", "Hud", "Weapons"}},
       {"re-opened, the lobby goes back on top of its layer",
        {{"Lobby", 0}, {"Hud", 0}, {"Feedback", 1}, {"Lobby", 0}},
@@ -68,12 +70,7 @@ TEST_F(UIManagerTest, ElementsAreOrderedByLayerAndANewOneGoesOnTopOfItsLayer) {
 }
 
 TEST_F(UIManagerTest, ChildrenBeforeTheFirstElementAreNeverTouched) {
-  // A child that was there before the manager started keeps its place at the bottom.
-  auto* other = driver.world().CreateGameObject("Backdrop");
-  other->AddComponent<engine::ui::RectTransform>();
-  other->transform().SetParent(manager->ParentOfElements(), false);
-  other->transform().SetAsFirstSibling();
-  // (the fixture's manager started with an empty container, so restart one that sees the backdrop)
+  // A container that already holds a child when its manager starts keeps that child at the bottom.
   game::ui::UIManager* second = game::ui::UIManager::CreateCanvas(driver.world(), nullptr);
   auto* keep = driver.world().CreateGameObject("Keep");
   keep->AddComponent<engine::ui::RectTransform>();
@@ -108,11 +105,14 @@ TEST_F(UIManagerTest, PopupCountFollowsOpenPopupsAndNeverGoesNegative) {
       {"the debug layer is outside the range", [](UIManagerTest& t) { t.Add("Feedback", UILayer::Debug); }, 2},
       {"closing the unique one once", [&](UIManagerTest& t) { t.manager->DeactivateUIElement(settings); }, 1},
       {"closing it again while it is closed", [&](UIManagerTest& t) { t.manager->DeactivateUIElement(settings); }, 1},
-      {"removing the added one", [](UIManagerTest& t) { t.manager->RemoveUIElement(t.manager->GetUIElement("Reward")); }, 0},
-      {"an extra close of a popup", [&](UIManagerTest& t) {
+      {"removing the added one",
+       [](UIManagerTest& t) { t.manager->RemoveUIElement(t.manager->GetUIElement("Reward")); }, 0},
+      {"an extra close of a popup",
+       [&](UIManagerTest& t) {
          settings->gameObject().SetActive(true);
          t.manager->DeactivateUIElement(settings);
-       }, 0},
+       },
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -135,11 +135,6 @@ TEST_F(UIManagerTest, ModalsBlockWhatLiesBelowUntilTheLastBlockerAboveCloses) {
   auto* firstButton = first->gameObject().GetComponentInChildren<engine::ui::Button>(true);
   EXPECT_FALSE(firstButton->interactable) << "blocking reaches the element's buttons";
 
-  struct Case {
-    const char* name;
-    UIElement* close;
-    bool lobby, settings, first;
-  };
   // Closing the lower box first leaves the upper one's blocking in place.
   manager->RemoveUIElement(first);
   EXPECT_FALSE(lobby->Interactable) << "still under the second box";

@@ -228,11 +228,12 @@ class GridWindow : public StandInWindow {
 };
 
 TEST_F(UIWindowTest, SpawnedElementsFillRowsThenGoDown) {
-  const game::ui::UIPrefab cell = game::ui::UIPrefab::FromFactory("Cell", [](engine::scene::World& w, engine::scene::GameObject* p) {
-    auto* o = w.CreateGameObject("Cell", p);
-    o->AddComponent<engine::ui::RectTransform>()->anchoredPosition = {7, 9};
-    return o;
-  });
+  const game::ui::UIPrefab cell =
+      game::ui::UIPrefab::FromFactory("Cell", [](engine::scene::World& w, engine::scene::GameObject* p) {
+        auto* o = w.CreateGameObject("Cell", p);
+        o->AddComponent<engine::ui::RectTransform>()->anchoredPosition = {7, 9};
+        return o;
+      });
   using P = glm::vec2;
   struct Case {
     const char* name;
@@ -244,8 +245,24 @@ TEST_F(UIWindowTest, SpawnedElementsFillRowsThenGoDown) {
     std::vector<P> positions;
   };
   const Case cases[] = {
-      {"as many per row as fit", 400, {100, 50}, 5, 0, true, false, {}, {{10, 20}, {110, 20}, {210, 20}, {310, 20}, {10, -30}}},
-      {"the row length given", 400, {100, 50}, 5, 2, false, false, {}, {{10, 20}, {110, 20}, {10, -30}, {110, -30}, {10, -80}}},
+      {"as many per row as fit",
+       400,
+       {100, 50},
+       5,
+       0,
+       true,
+       false,
+       {},
+       {{10, 20}, {110, 20}, {210, 20}, {310, 20}, {10, -30}}},
+      {"the row length given",
+       400,
+       {100, 50},
+       5,
+       2,
+       false,
+       false,
+       {},
+       {{10, 20}, {110, 20}, {10, -30}, {110, -30}, {10, -80}}},
       {"at least one per row", 400, {100, 50}, 2, 0, false, false, {}, {{10, 20}, {10, -30}}},
       {"no step sideways: one per row", 400, {0, 50}, 2, 0, true, false, {}, {{10, 20}, {10, -30}}},
       {"narrower than one step: one row", 50, {100, 50}, 3, 0, true, false, {}, {{10, 20}, {110, 20}, {210, 20}}},

@@ -2,13 +2,13 @@
 // A small UI world for the game's UI tests: frames on a virtual clock with input, the UI input
 // router, tweens and animators in the loop; the game's canvas with a started UI manager; stand-in
 // windows made by code; and a recorder of the UI events on the bus.
+#include <gtest/gtest.h>
+
 #include <functional>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/vec2.hpp>
-#include <gtest/gtest.h>
 
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/anim/tween/TweenRunner.h"
@@ -98,37 +98,36 @@ struct WindowLook {
 
 // A prefab that builds an object named `name` with an Image, component T and, when asked, a button.
 template <class T>
-game::ui::UIPrefab Prefab(const std::string& name, WindowLook look = {},
-                          std::function<void(T&)> configure = nullptr) {
-  return game::ui::UIPrefab::FromFactory(name, [name, look, configure](engine::scene::World& world,
-                                                                        engine::scene::GameObject* parent) {
-    engine::scene::GameObject* object = world.CreateGameObject(name, parent);
-    object->SetActive(false);
-    auto* rect = object->AddComponent<engine::ui::RectTransform>();
-    rect->sizeDelta = look.size;
-    rect->anchoredPosition = look.position;
-    object->AddComponent<engine::ui::Image>();
-    if (look.withButton) {
-      engine::scene::GameObject* child = world.CreateGameObject("Button", object);
-      auto* childRect = child->AddComponent<engine::ui::RectTransform>();
-      childRect->anchorMin = {0, 0};
-      childRect->anchorMax = {1, 1};
-      childRect->sizeDelta = {0, 0};
-      child->AddComponent<engine::ui::Image>();
-      child->AddComponent<engine::ui::Button>();
-    }
-    T* component = object->AddComponent<T>();
-    if constexpr (std::is_base_of_v<game::ui::UIWindow, T>) {
-      component->m_animationType = look.animation;
-      component->OutOfBoundsReaction = look.outOfBounds;
-      if (look.animation == game::ui::WndAnimationType::StateAnimator) {
-        component->m_stateController = OpenCloseController(0.2f, 0.5f);
-      }
-    }
-    if (configure) configure(*component);
-    object->SetActive(true);
-    return object;
-  });
+game::ui::UIPrefab Prefab(const std::string& name, WindowLook look = {}, std::function<void(T&)> configure = nullptr) {
+  return game::ui::UIPrefab::FromFactory(
+      name, [name, look, configure](engine::scene::World& world, engine::scene::GameObject* parent) {
+        engine::scene::GameObject* object = world.CreateGameObject(name, parent);
+        object->SetActive(false);
+        auto* rect = object->AddComponent<engine::ui::RectTransform>();
+        rect->sizeDelta = look.size;
+        rect->anchoredPosition = look.position;
+        object->AddComponent<engine::ui::Image>();
+        if (look.withButton) {
+          engine::scene::GameObject* child = world.CreateGameObject("Button", object);
+          auto* childRect = child->AddComponent<engine::ui::RectTransform>();
+          childRect->anchorMin = {0, 0};
+          childRect->anchorMax = {1, 1};
+          childRect->sizeDelta = {0, 0};
+          child->AddComponent<engine::ui::Image>();
+          child->AddComponent<engine::ui::Button>();
+        }
+        T* component = object->AddComponent<T>();
+        if constexpr (std::is_base_of_v<game::ui::UIWindow, T>) {
+          component->m_animationType = look.animation;
+          component->OutOfBoundsReaction = look.outOfBounds;
+          if (look.animation == game::ui::WndAnimationType::StateAnimator) {
+            component->m_stateController = OpenCloseController(0.2f, 0.5f);
+          }
+        }
+        if (configure) configure(*component);
+        object->SetActive(true);
+        return object;
+      });
 }
 
 class UiFixture : public ::testing::Test {
@@ -182,9 +181,11 @@ class UiFixture : public ::testing::Test {
     Frame();
   }
   void Tap(glm::vec2 at) { Tap(at, at); }
+  // One press of the back key; backTaken tells whether anything in the game took it.
   void PressBack() {
     held.back = true;
     Frame();
+    backTaken = router->backHandledThisFrame();
     held.back = false;
     Frame();
   }
@@ -214,6 +215,7 @@ class UiFixture : public ::testing::Test {
   game::data::GameConfig config;
   game::data::SaveDataManager save;
   game::ui::UIManager* manager = nullptr;
+  bool backTaken = false;
 };
 
 }  // namespace ui_test
