@@ -190,7 +190,7 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
                                                   &saveDataManager_, content_.get(), nullptr,
                                                   &commonLevelConfig_, &levelsOrder_, &playerToLevels_,
                                                   skinSystem};
-  BuildHud(*root, references);
+  BuildHud(ui, references);
   manager->SetReferences(references);
   engine::scene::GameObject* remote = world_->CreateGameObject("RemoteVariables", root);
   remote->AddComponent<game::services::RemoteVariablesWaiter>()->SetRemoteConfig(services_.remoteConfig.get());
@@ -258,8 +258,11 @@ game::ui::UIManager* GameSession::BuildUi(engine::scene::GameObject& root) {
   return ui;
 }
 
-void GameSession::BuildHud(engine::scene::GameObject& root, game::flow::GameManager::References& references) {
-  // The coin and key counters' values (with the coin flyers' start point) and the start-up spinner.
+void GameSession::BuildHud(game::ui::UIManager* ui, game::flow::GameManager::References& references) {
+  // On the game's canvas, beside the elements' container: the coin and key counters' values (with the
+  // coin flyers' start point) and the start-up spinner, drawn under every element.
+  if (!ui) return;
+  engine::scene::GameObject& canvas = ui->gameObject();
   auto build = [&](const char* address) -> engine::scene::GameObject* {
     std::string error;
     engine::content::TemplatePtr source = content_->LoadTemplate(address, error);
@@ -267,7 +270,7 @@ void GameSession::BuildHud(engine::scene::GameObject& root, game::flow::GameMana
       Log::Error("GameSession: BuildHud: " + error);
       return nullptr;
     }
-    return engine::content::TemplateInstantiator::Instantiate(*source, *world_, &root);
+    return engine::content::TemplateInstantiator::Instantiate(*source, *world_, &canvas);
   };
   if (engine::scene::GameObject* displays = build("GameCurrencyDisplays")) {
     auto manager = [displays](const char* name) -> game::ui::currency::CurrencyDisplayManager* {
@@ -279,7 +282,10 @@ void GameSession::BuildHud(engine::scene::GameObject& root, game::flow::GameMana
     references.coinDisplayManager = manager("CoinDisplayManager");
     references.keyDisplayManager = manager("KeyDisplayManager");
   }
-  references.loadingPanel = build("GameLoadingPanel");
+  if (engine::scene::GameObject* spinner = build("GameLoadingPanel")) {
+    spinner->transform().SetAsFirstSibling();
+    references.loadingPanel = spinner;
+  }
 }
 
 int GameSession::finishedLevels() const {

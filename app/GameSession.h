@@ -86,7 +86,7 @@ class GameSession {
   // The canvas, the UI manager and the back key's handler under the game manager's object.
   game::ui::UIManager* BuildUi(engine::scene::GameObject& root);
   // The coin and key counters' values and the start-up spinner, into the game manager's references.
-  void BuildHud(engine::scene::GameObject& root, game::flow::GameManager::References& references);
+  void BuildHud(game::ui::UIManager* ui, game::flow::GameManager::References& references);
 
   RunOptions options_;
   RunSummary summary_;

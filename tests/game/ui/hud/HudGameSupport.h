@@ -88,7 +88,7 @@ class HudGameFixture : public HudFixture {
     std::string error;
     auto displays = store->LoadTemplate("GameCurrencyDisplays", error);
     ASSERT_TRUE(displays) << error;
-    GameObject* made = engine::content::TemplateInstantiator::Instantiate(*displays, driver.world(), root);
+    GameObject* made = engine::content::TemplateInstantiator::Instantiate(*displays, driver.world(), &ui->gameObject());
     coins = made->transform().Find("CoinDisplayManager")->gameObject().GetComponent<game::ui::currency::CurrencyDisplayManager>();
     keys = made->transform().Find("KeyDisplayManager")->gameObject().GetComponent<game::ui::currency::CurrencyDisplayManager>();
     references.coinDisplayManager = coins;
