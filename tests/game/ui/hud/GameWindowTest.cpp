@@ -132,6 +132,26 @@ TEST_F(GameWindowTest, TheRestartButtonReportsTheLevelAndPlaysItAgainWithoutItsC
   EXPECT_FALSE(Open(Hud()));
 }
 
+TEST_F(GameWindowTest, ATapOnTheLevelIsAThrowAndATapOnRestartIsNot) {
+  int throws = 0;
+  Hud()->throwKnifeButton->onClick.AddListener([&] { ++throws; });
+  const glm::vec2 screen = engine::ui::Canvas::screenSize();
+  for (const glm::vec2 at : {screen * 0.5f, glm::vec2(screen.x * 0.2f, screen.y * 0.3f), glm::vec2(screen.x * 0.8f, screen.y * 0.6f)}) {
+    finger.position = at;
+    finger.down = true;
+    RunFor(0.05);
+    finger.down = false;
+    RunFor(0.05);
+  }
+  EXPECT_EQ(throws, 3) << "the whole level behind the HUD throws";
+  std::vector<int> restarts;
+  game::ui::screens::GameWindow::SetLevelRestartReporter([&](int levelIndex) { restarts.push_back(levelIndex); });
+  Tap(Hud()->restartButton->gameObject());
+  game::ui::screens::GameWindow::SetLevelRestartReporter(nullptr);
+  EXPECT_EQ(throws, 3) << "the restart button covers the throw area";
+  EXPECT_EQ(restarts.size(), 1u);
+}
+
 TEST_F(GameWindowTest, ADroppedCoinReachingThePlayerSoundsAndVibrates) {
   const size_t before = Pulses().size();
   game::pickups::DroppedObject::OnDropCollected().Invoke();

@@ -83,6 +83,14 @@ TEST_F(LobbyWindowTest, ItsPartsShowFromTheirLevelCountsAndItsLabelAndStripFollo
   EXPECT_FALSE(marks[2]->gameObject().activeSelf());
 }
 
+TEST_F(LobbyWindowTest, TheCoinCounterShowsTheDisplayedBalanceWithGroupSeparators) {
+  coins->ResetCurrencyValue(1234567);
+  RunFor(0.05);
+  EXPECT_EQ(Lobby()->coinDisplay->m_textCoins->text, "1,234,567");
+  EXPECT_EQ(coins->m_flyerSpawnerData.endTransform.Get(), Lobby()->coinDisplay->m_flyerEndPoint.Get())
+      << "coins added in the lobby fly to its counter";
+}
+
 TEST_F(LobbyWindowTest, TheWeaponSelectionHidesTheButtonsAndItsClosingShowsTheShopWhateverTheThreshold) {
   LobbyWindow* lobby = Lobby();
   LobbyWindowConfig thresholds;
