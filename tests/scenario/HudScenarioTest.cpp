@@ -23,13 +23,13 @@ class HudScenario : public ::testing::Test {
     nlohmann::json events = nlohmann::json::array();
     for (const auto& tap : taps) {
       events.push_back({{"frame", static_cast<int>(tap[0])}, {"type", "PointerDown"}, {"position", {tap[1], tap[2]}}});
-      events.push_back({{"frame", static_cast<int>(tap[0]) + 2}, {"type", "PointerUp"}, {"position", {tap[1], tap[2]}}});
+      events.push_back(
+          {{"frame", static_cast<int>(tap[0]) + 2}, {"type", "PointerUp"}, {"position", {tap[1], tap[2]}}});
     }
     std::ofstream(folder.file(name + "-input.json")) << nlohmann::json{{"events", events}}.dump();
     auto run = RunHewn({"--headless", "--content", HEWN_CONTENT_DIR, "--frames", std::to_string(frames),
-                        "--input-script", folder.file(name + "-input.json"), "--data-dir",
-                        folder.file(name + "-data"), "--summary", folder.file(name + ".json"), "--log-level",
-                        "warning"});
+                        "--input-script", folder.file(name + "-input.json"), "--data-dir", folder.file(name + "-data"),
+                        "--summary", folder.file(name + ".json"), "--log-level", "warning"});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     nlohmann::json summary = ReadJson(folder.file(name + ".json"));
     EXPECT_TRUE(summary.is_object() && summary.contains("hud")) << run.output;
@@ -68,8 +68,8 @@ TEST_F(HudScenario, TheProgressBarRisesWithTheRideAndTheRestartButtonPlaysTheLev
   EXPECT_TRUE(restarted["levels"].empty()) << restarted["levels"].dump();
 
   // And the lobby's start button starts it again.
-  nlohmann::json again = Run(420, {start, TapAt(200, restartRect), TapAt(330, lobby["hud"]["rects"]["StartButton"])},
-                             "again");
+  nlohmann::json again =
+      Run(420, {start, TapAt(200, restartRect), TapAt(330, lobby["hud"]["rects"]["StartButton"])}, "again");
   EXPECT_EQ(again["level"]["state"], "UserInput");
   EXPECT_EQ(again["hud"]["hudOpen"], true);
   EXPECT_LT(again["hud"]["progress"].get<double>(), earlyProgress + 0.05) << "the ride began from the start again";

@@ -33,13 +33,14 @@ class LobbyScenario : public ::testing::Test {
     nlohmann::json events = nlohmann::json::array();
     for (const auto& tap : taps) {
       events.push_back({{"frame", static_cast<int>(tap[0])}, {"type", "PointerDown"}, {"position", {tap[1], tap[2]}}});
-      events.push_back({{"frame", static_cast<int>(tap[0]) + 2}, {"type", "PointerUp"}, {"position", {tap[1], tap[2]}}});
+      events.push_back(
+          {{"frame", static_cast<int>(tap[0]) + 2}, {"type", "PointerUp"}, {"position", {tap[1], tap[2]}}});
     }
     std::ofstream(folder.file(name + "-input.json")) << nlohmann::json{{"events", events}}.dump();
-    auto run = RunHewn({"--headless", "--content", HEWN_CONTENT_DIR, "--window", screen.window, "--safe-area",
-                        screen.insets, "--frames", std::to_string(frames), "--input-script",
-                        folder.file(name + "-input.json"), "--data-dir", folder.file(name + "-data"), "--summary",
-                        folder.file(name + ".json"), "--log-level", "warning"});
+    auto run =
+        RunHewn({"--headless", "--content", HEWN_CONTENT_DIR, "--window", screen.window, "--safe-area", screen.insets,
+                 "--frames", std::to_string(frames), "--input-script", folder.file(name + "-input.json"), "--data-dir",
+                 folder.file(name + "-data"), "--summary", folder.file(name + ".json"), "--log-level", "warning"});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     nlohmann::json summary = ReadJson(folder.file(name + ".json"));
     EXPECT_TRUE(summary.is_object() && summary.contains("hud")) << run.output;

@@ -10,9 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 #define STB_IMAGE_IMPLEMENTATION
 #include "PictureCheck.h"
 
@@ -94,19 +93,22 @@ int main(int argc, char** argv) {
 
   // The coin counter: its coin's gold where it is laid out.
   Box coin = ToBox(rects["CoinIcon"], 0.15f);
-  int gold = Count(picture, coin, [](const unsigned char* p) { return p[0] > 170 && p[1] > 100 && p[2] < 110 && p[0] > p[2] + 90; });
+  int gold = Count(picture, coin,
+                   [](const unsigned char* p) { return p[0] > 170 && p[1] > 100 && p[2] < 110 && p[0] > p[2] + 90; });
   Check(coin.area() > 0 && gold > coin.area() * 4 / 10,
         "the coin counter shows its gold (" + std::to_string(gold) + " of " + std::to_string(coin.area()) + ")");
   if (lobby && rects.contains("StartButton")) {
     Box start = ToBox(rects["StartButton"], 0.12f);
-    int orange = Count(picture, start, [](const unsigned char* p) { return p[0] > 220 && p[1] > 100 && p[1] < 170 && p[2] < 80; });
+    int orange = Count(picture, start,
+                       [](const unsigned char* p) { return p[0] > 220 && p[1] > 100 && p[1] < 170 && p[2] < 80; });
     Check(orange > start.area() / 2, "the start button's orange fills it (" + std::to_string(orange) + " of " +
                                          std::to_string(start.area()) + ")");
   }
 
   // The safe area: every part inside it, and above it (the notch) only the level's sky, row by row.
   Box safe = ToBox(hud["safeArea"]);
-  Check(hud["outsideSafeArea"].empty(), "no visible part reaches out of the safe area " + hud["outsideSafeArea"].dump());
+  Check(hud["outsideSafeArea"].empty(),
+        "no visible part reaches out of the safe area " + hud["outsideSafeArea"].dump());
   for (const auto& [name, rect] : rects.items()) Check(Inside(ToBox(rect), safe), name + " lies inside the safe area");
   if (safe.y1 < height) {
     int broken = 0;
@@ -117,7 +119,8 @@ int main(int argc, char** argv) {
         if (std::abs(p[0] - first[0]) > 6 || std::abs(p[1] - first[1]) > 6 || std::abs(p[2] - first[2]) > 6) ++broken;
       }
     }
-    Check(broken == 0, "the notch band above the safe area shows only sky (" + std::to_string(broken) + " other pixels)");
+    Check(broken == 0,
+          "the notch band above the safe area shows only sky (" + std::to_string(broken) + " other pixels)");
     // And the UI reaches up near its edge: the top row of parts starts close below the band.
     int topOfParts = 0;
     for (const auto& [name, rect] : rects.items()) topOfParts = std::max(topOfParts, ToBox(rect).y1);

@@ -17,11 +17,10 @@
 //
 // m_flyerSpawner is a path below this object to the UIFlyerSpawner ("": the one on this object).
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "engine/content/JsonReader.h"
 #include "engine/scene/Component.h"

@@ -34,7 +34,9 @@ void UICoinDisplay::Refresh() {
   flow::GameManager* manager = flow::GameManager::Instance();
   CurrencyDisplayManager* coins = manager ? manager->CoinDisplayManager() : nullptr;
   if (!coins) return;
-  if (engine::ui::Text* label = m_textCoins.Get()) label->text = core::HelperFunctions::FormatLongNumber(coins->CurrentValue());
+  if (engine::ui::Text* label = m_textCoins.Get()) {
+    label->text = core::HelperFunctions::FormatLongNumber(coins->CurrentValue());
+  }
   coins->m_flyerSpawnerData.endTransform = m_flyerEndPoint;
 }
 

@@ -48,7 +48,8 @@ void UIFlyerSpawner::SpawnBurst(const UIFlyerSpawnerData& data, int count) {
   if (count <= 0 || !data.IsValid()) return;
   engine::scene::GameObject* start = data.startTransform.Get();
   if (!start && !data.startScreenPos) {
-    Log::Warning("UIFlyerSpawner: SpawnBurst: " + data.flyerPrefab + " has neither a start object nor a start position");
+    Log::Warning("UIFlyerSpawner: SpawnBurst: " + data.flyerPrefab +
+                 " has neither a start object nor a start position");
     return;
   }
   UIManager* manager = UIManager::Instance();
@@ -58,7 +59,8 @@ void UIFlyerSpawner::SpawnBurst(const UIFlyerSpawnerData& data, int count) {
   }
   const UIPrefab prefab = UIPrefab::FromTemplate(data.FlyerTemplate());
   for (int i = 0; i < count; ++i) {
-    UIElement* element = manager->AddUIElement(prefab, UILifeTime::Permanent, false, static_cast<UILayer>(data.uiLayer));
+    UIElement* element =
+        manager->AddUIElement(prefab, UILifeTime::Permanent, false, static_cast<UILayer>(data.uiLayer));
     auto* flyer = dynamic_cast<UIMoveToTarget*>(element);
     if (!flyer) {
       Log::Error("UIFlyerSpawner: SpawnBurst: " + data.flyerPrefab + " is not a flyer (no UIMoveToTarget on its root)");
@@ -75,7 +77,9 @@ void UIFlyerSpawner::SpawnBurst(const UIFlyerSpawnerData& data, int count) {
     if (start) t.SetRotation(start->transform().rotation());
     flyer->Create(data.endTransform.Get());
     if (!data.sprite.empty()) {
-      if (auto* image = flyer->gameObject().GetComponentInChildren<engine::ui::Image>(true)) image->sprite = data.sprite;
+      if (auto* image = flyer->gameObject().GetComponentInChildren<engine::ui::Image>(true)) {
+        image->sprite = data.sprite;
+      }
     }
     m_flyers.emplace_back(flyer);
     ++flyersSpawned_;

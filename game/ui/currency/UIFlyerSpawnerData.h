@@ -11,10 +11,9 @@
 //
 // startTransform is authored as a path below the object of the component that owns the data
 // (resolved by it); the end point is set by code (the coin counter on screen gives its own).
+#include <glm/vec3.hpp>
 #include <optional>
 #include <string>
-
-#include <glm/vec3.hpp>
 
 #include "engine/anim/AnimationCurve.h"
 #include "engine/content/Template.h"

@@ -20,7 +20,9 @@ int64_t UIKeyDisplay::KeysToShow() {
   flow::GameManager* manager = flow::GameManager::Instance();
   CurrencyDisplayManager* keys = manager ? manager->KeyDisplayManager() : nullptr;
   int64_t shown = keys ? keys->TargetValue() : 0;
-  if (flow::LevelManager* level = flow::LevelManager::Instance(); level && level->IsGameplay()) shown += level->CollectedKeys;
+  if (flow::LevelManager* level = flow::LevelManager::Instance(); level && level->IsGameplay()) {
+    shown += level->CollectedKeys;
+  }
   return shown;
 }
 

@@ -15,7 +15,9 @@ class AnimationTutorialOnTimer : public engine::scene::Component {
   // Callbacks without arguments, known by the id Add returns; one may remove itself while called.
   class HideEvent {
    public:
-    HideEvent() { Add([] {}); }  // never empty, so raising it is always safe
+    HideEvent() {
+      Add([] {});
+    }  // never empty, so raising it is always safe
     int Add(std::function<void()> callback);
     void Remove(int id);
     void Invoke() const;

@@ -27,13 +27,13 @@ void GameWindow::SetLevelRestartReporter(std::function<void(int levelIndex)> rep
 void GameWindow::Awake() {
   _gameWindowConfig = LoadConfigRecord<GameWindowConfig>(flow::GameManager::Data().GameWindowConfig, "GameWindow");
   constexpr const char* kWho = "GameWindow";
-  if (!currentLevelLabel) currentLevelLabel = FindComponentBelow<CurrentLevelLabel>(*this, paths_.currentLevelLabel, kWho, "currentLevelLabel");
-  if (!levelProgressBar) levelProgressBar = FindComponentBelow<LevelProgressBar>(*this, paths_.levelProgressBar, kWho, "levelProgressBar");
-  if (!coinDisplay) coinDisplay = FindComponentBelow<currency::UICoinDisplay>(*this, paths_.coinDisplay, kWho, "coinDisplay");
-  if (!keyDisplay) keyDisplay = FindComponentBelow<currency::UIKeyDisplay>(*this, paths_.keyDisplay, kWho, "keyDisplay");
-  if (!restartButton) restartButton = FindComponentBelow<engine::ui::Button>(*this, paths_.restartButton, kWho, "restartButton");
-  if (!throwKnifeButton) throwKnifeButton = FindComponentBelow<engine::ui::Button>(*this, paths_.throwKnifeButton, kWho, "throwKnifeButton");
-  if (!sliceTutorial) sliceTutorial = FindBelow(*this, paths_.sliceTutorial, kWho, "sliceTutorial");
+  ResolveBelow(*this, currentLevelLabel, paths_.currentLevelLabel, kWho, "currentLevelLabel");
+  ResolveBelow(*this, levelProgressBar, paths_.levelProgressBar, kWho, "levelProgressBar");
+  ResolveBelow(*this, coinDisplay, paths_.coinDisplay, kWho, "coinDisplay");
+  ResolveBelow(*this, keyDisplay, paths_.keyDisplay, kWho, "keyDisplay");
+  ResolveBelow(*this, restartButton, paths_.restartButton, kWho, "restartButton");
+  ResolveBelow(*this, throwKnifeButton, paths_.throwKnifeButton, kWho, "throwKnifeButton");
+  ResolveBelow(*this, sliceTutorial, paths_.sliceTutorial, kWho, "sliceTutorial");
   ShowKeyDisplay(false);
   ui::UIWindow::Awake();
 }
@@ -53,8 +53,12 @@ void GameWindow::OnDestroy() {
 }
 
 void GameWindow::OnEnable() {
-  if (engine::ui::Button* button = throwKnifeButton.Get()) throwListener_ = button->onClick.AddListener([this] { OnThrowKnifeClicked(); });
-  if (engine::ui::Button* button = restartButton.Get()) restartListener_ = button->onClick.AddListener([this] { OnRestartClicked(); });
+  if (engine::ui::Button* button = throwKnifeButton.Get()) {
+    throwListener_ = button->onClick.AddListener([this] { OnThrowKnifeClicked(); });
+  }
+  if (engine::ui::Button* button = restartButton.Get()) {
+    restartListener_ = button->onClick.AddListener([this] { OnRestartClicked(); });
+  }
   if (CurrentLevelLabel* label = currentLevelLabel.Get()) label->UpdateLabelInfo();
   if (LevelProgressBar* bar = levelProgressBar.Get()) {
     bar->UpdateLevelLabel();

@@ -93,7 +93,8 @@ Json HudSummary::Describe() {
   Json rects = Json::object();
   if (lobbyOpen) {
     hud["levelLabel"] = LabelText(lobby->currentLevelLabel);
-    hud["coinsText"] = lobby->coinDisplay && lobby->coinDisplay->m_textCoins ? lobby->coinDisplay->m_textCoins->text : "";
+    hud["coinsText"] =
+        lobby->coinDisplay && lobby->coinDisplay->m_textCoins ? lobby->coinDisplay->m_textCoins->text : "";
     AddRect(rects, "LevelLabel", lobby->currentLevelLabel);
     AddRect(rects, "StartButton", lobby->startGameButton);
     AddRect(rects, "SettingsButton", lobby->settingsButton);

@@ -13,10 +13,8 @@ namespace game::ui::screens {
 void LevelProgressBar::Resolve() {
   if (resolved_) return;
   resolved_ = true;
-  if (!currentLevelLabel) {
-    currentLevelLabel = FindComponentBelow<CurrentLevelLabel>(*this, labelPath_, "LevelProgressBar", "currentLevelLabel");
-  }
-  if (!fillImage) fillImage = FindComponentBelow<engine::ui::Image>(*this, fillPath_, "LevelProgressBar", "fillImage");
+  ResolveBelow(*this, currentLevelLabel, labelPath_, "LevelProgressBar", "currentLevelLabel");
+  ResolveBelow(*this, fillImage, fillPath_, "LevelProgressBar", "fillImage");
 }
 
 void LevelProgressBar::UpdateCurrentLevelProgress() {

@@ -4,9 +4,8 @@
 // for the user's answer to the consent notice.
 //
 //   { "type": "LoadingPanel", "rotationRoot": "Spinner", "rotationAngles": [0, 0, 360] }
-#include <string>
-
 #include <glm/vec3.hpp>
+#include <string>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"

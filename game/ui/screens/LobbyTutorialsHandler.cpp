@@ -9,11 +9,9 @@ namespace game::ui::screens {
 void LobbyTutorialsHandler::Resolve() {
   if (resolved_) return;
   resolved_ = true;
-  if (!startGameFinger) {
-    startGameFinger = FindComponentBelow<AnimationTutorialOnTimer>(*this, fingerPath_, "LobbyTutorialsHandler", "startGameFinger");
-  }
-  if (!startGameLabelAndArrow) startGameLabelAndArrow = FindBelow(*this, labelPath_, "LobbyTutorialsHandler", "startGameLabelAndArrow");
-  if (!throwingKnife) throwingKnife = FindBelow(*this, knifePath_, "LobbyTutorialsHandler", "throwingKnife");
+  ResolveBelow(*this, startGameFinger, fingerPath_, "LobbyTutorialsHandler", "startGameFinger");
+  ResolveBelow(*this, startGameLabelAndArrow, labelPath_, "LobbyTutorialsHandler", "startGameLabelAndArrow");
+  ResolveBelow(*this, throwingKnife, knifePath_, "LobbyTutorialsHandler", "throwingKnife");
 }
 
 void LobbyTutorialsHandler::OnEnable() {

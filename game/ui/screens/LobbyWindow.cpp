@@ -22,21 +22,25 @@ void LobbyWindow::Awake() {
     config_ = LoadConfigRecord<screens::LobbyWindowConfig>(flow::GameManager::Data().LobbyWindowConfig, "LobbyWindow");
   }
   constexpr const char* kWho = "LobbyWindow";
-  if (!currentLevelLabel) currentLevelLabel = FindComponentBelow<CurrentLevelLabel>(*this, paths_.currentLevelLabel, kWho, "currentLevelLabel");
-  if (!locationLevelsBar) locationLevelsBar = FindComponentBelow<LocationLevelsBar>(*this, paths_.locationLevelsBar, kWho, "locationLevelsBar");
-  if (!lobbyTutorialsHandler) {
-    lobbyTutorialsHandler = FindComponentBelow<LobbyTutorialsHandler>(*this, paths_.lobbyTutorialsHandler, kWho, "lobbyTutorialsHandler");
-  }
-  if (!coinDisplay) coinDisplay = FindComponentBelow<currency::UICoinDisplay>(*this, paths_.coinDisplay, kWho, "coinDisplay");
-  if (!startGameButton) startGameButton = FindComponentBelow<engine::ui::Button>(*this, paths_.startGameButton, kWho, "startGameButton");
-  if (!settingsButton) settingsButton = FindComponentBelow<engine::ui::Button>(*this, paths_.settingsButton, kWho, "settingsButton");
-  if (!shopButton) shopButton = FindComponentBelow<engine::ui::Button>(*this, paths_.shopButton, kWho, "shopButton");
+  ResolveBelow(*this, currentLevelLabel, paths_.currentLevelLabel, kWho, "currentLevelLabel");
+  ResolveBelow(*this, locationLevelsBar, paths_.locationLevelsBar, kWho, "locationLevelsBar");
+  ResolveBelow(*this, lobbyTutorialsHandler, paths_.lobbyTutorialsHandler, kWho, "lobbyTutorialsHandler");
+  ResolveBelow(*this, coinDisplay, paths_.coinDisplay, kWho, "coinDisplay");
+  ResolveBelow(*this, startGameButton, paths_.startGameButton, kWho, "startGameButton");
+  ResolveBelow(*this, settingsButton, paths_.settingsButton, kWho, "settingsButton");
+  ResolveBelow(*this, shopButton, paths_.shopButton, kWho, "shopButton");
 }
 
 void LobbyWindow::OnEnable() {
-  if (engine::ui::Button* button = settingsButton.Get()) settingsListener_ = button->onClick.AddListener([this] { OnSettingsClicked(); });
-  if (engine::ui::Button* button = shopButton.Get()) shopListener_ = button->onClick.AddListener([this] { OnShopClicked(); });
-  if (engine::ui::Button* button = startGameButton.Get()) startListener_ = button->onClick.AddListener([this] { OnStartGameClicked(); });
+  if (engine::ui::Button* button = settingsButton.Get()) {
+    settingsListener_ = button->onClick.AddListener([this] { OnSettingsClicked(); });
+  }
+  if (engine::ui::Button* button = shopButton.Get()) {
+    shopListener_ = button->onClick.AddListener([this] { OnShopClicked(); });
+  }
+  if (engine::ui::Button* button = startGameButton.Get()) {
+    startListener_ = button->onClick.AddListener([this] { OnStartGameClicked(); });
+  }
 
   const int levelIndex = SavedLevelIndex();
   const int levelCount = SavedLevelCount();
@@ -93,7 +97,8 @@ void LobbyWindow::OnSettingsClicked() {
     Log::Info("LobbyWindow: Settings: there is no settings window yet");
     return;
   }
-  manager->ActivateUniqueUIElement(manager->prefabs().SettingsWindow, UILifeTime::Permanent, false, UILayer::PopupWindow);
+  manager->ActivateUniqueUIElement(manager->prefabs().SettingsWindow, UILifeTime::Permanent, false,
+                                   UILayer::PopupWindow);
 }
 
 void LobbyWindow::OnShopClicked() {
@@ -103,8 +108,8 @@ void LobbyWindow::OnShopClicked() {
     Log::Info("LobbyWindow: Shop: there is no shop window yet");
     return;
   }
-  UIElement* shop =
-      manager->ActivateUniqueUIElement(manager->prefabs().ShopWindow, UILifeTime::Permanent, false, UILayer::PopupWindow);
+  UIElement* shop = manager->ActivateUniqueUIElement(manager->prefabs().ShopWindow, UILifeTime::Permanent, false,
+                                                     UILayer::PopupWindow);
   if (auto* seam = dynamic_cast<IShopWindow*>(shop)) {
     seam->Enable();
   } else if (shop) {

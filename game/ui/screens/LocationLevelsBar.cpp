@@ -10,11 +10,13 @@ void LocationLevelsBar::Resolve() {
   if (resolved_) return;
   resolved_ = true;
   if (levelIcons.empty()) {
-    for (const std::string& path : levelIconPaths_) levelIcons.emplace_back(FindBelow(*this, path, "LocationLevelsBar", "levelIcons"));
+    for (const std::string& path : levelIconPaths_)
+      levelIcons.emplace_back(FindBelow(*this, path, "LocationLevelsBar", "levelIcons"));
   }
   if (locationIcons.empty()) {
     for (const std::string& path : locationIconPaths_) {
-      locationIcons.emplace_back(FindComponentBelow<engine::ui::Image>(*this, path, "LocationLevelsBar", "locationIcons"));
+      locationIcons.emplace_back(
+          FindComponentBelow<engine::ui::Image>(*this, path, "LocationLevelsBar", "locationIcons"));
     }
   }
 }
@@ -38,7 +40,9 @@ bool LocationLevelsBar::TryUpdateLevels(int levelIndex, const std::vector<data::
     if (level >= static_cast<int>(levels.size())) continue;
     if (engine::scene::GameObject* icon = levelIcons[static_cast<size_t>(i)].Get()) {
       icon->SetActive(i <= current);
-      if (auto* image = icon->GetComponent<engine::ui::Image>()) image->color = i == current ? currentLevelColor : previousLevelColor;
+      if (auto* image = icon->GetComponent<engine::ui::Image>()) {
+        image->color = i == current ? currentLevelColor : previousLevelColor;
+      }
     }
     if (locationIcons.empty() || i >= static_cast<int>(locationIcons.size())) continue;
     engine::ui::Image* mark = locationIcons[static_cast<size_t>(i)].Get();

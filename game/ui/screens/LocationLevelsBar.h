@@ -9,10 +9,9 @@
 //
 // levelIcons are paths below this object to objects with an Image; locationIcons paths to Images
 // (may be left out).
+#include <glm/vec4.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/vec4.hpp>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"

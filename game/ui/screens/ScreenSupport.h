@@ -2,6 +2,7 @@
 // What the lobby, the HUD and their parts share: authored references given as paths below the
 // component's object, the saved level count and index, and configuration records read by address.
 #include <string>
+#include <type_traits>
 
 #include "engine/content/ContentStore.h"
 #include "engine/core/Log.h"
@@ -29,6 +30,18 @@ T* FindComponentBelow(const engine::scene::Component& owner, const std::string& 
   return component;
 }
 
+// Fills an authored reference that code has not set from its path below `owner`.
+template <class T>
+void ResolveBelow(const engine::scene::Component& owner, engine::scene::Ref<T>& reference, const std::string& path,
+                  const char* who, const char* field) {
+  if (reference) return;
+  if constexpr (std::is_same_v<T, engine::scene::GameObject>) {
+    reference = FindBelow(owner, path, who, field);
+  } else {
+    reference = FindComponentBelow<T>(owner, path, who, field);
+  }
+}
+
 void SetActiveIfThere(const engine::scene::Ref<engine::scene::GameObject>& object, bool active);
 
 // Levels completed over the whole game (0 without save data).
@@ -50,7 +63,8 @@ T LoadConfigRecord(const std::string& address, const char* who) {
   }
   engine::content::ContentErrors errors;
   store->LoadRecord(file, record, errors);
-  for (const auto& problem : errors) engine::core::Log::Error(std::string(who) + ": configuration: " + problem.ToString());
+  for (const auto& problem : errors)
+    engine::core::Log::Error(std::string(who) + ": configuration: " + problem.ToString());
   return record;
 }
 

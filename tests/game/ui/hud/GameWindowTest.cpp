@@ -136,7 +136,8 @@ TEST_F(GameWindowTest, ATapOnTheLevelIsAThrowAndATapOnRestartIsNot) {
   int throws = 0;
   Hud()->throwKnifeButton->onClick.AddListener([&] { ++throws; });
   const glm::vec2 screen = engine::ui::Canvas::screenSize();
-  for (const glm::vec2 at : {screen * 0.5f, glm::vec2(screen.x * 0.2f, screen.y * 0.3f), glm::vec2(screen.x * 0.8f, screen.y * 0.6f)}) {
+  for (const glm::vec2 at :
+       {screen * 0.5f, glm::vec2(screen.x * 0.2f, screen.y * 0.3f), glm::vec2(screen.x * 0.8f, screen.y * 0.6f)}) {
     finger.position = at;
     finger.down = true;
     RunFor(0.05);
@@ -177,15 +178,16 @@ TEST_F(GameWindowTest, AHudThatIsGoneIsNoLongerCalledByPickUps) {
 }
 
 TEST_F(GameWindowTest, AHitComboMarkerClosesItselfAfterItsRealTime) {
-  auto marker = game::ui::UIPrefab::FromFactory("ComboFeedback_Test", [](engine::scene::World& world, GameObject* parent) {
-    GameObject* object = world.CreateGameObject("ComboFeedback_Test", parent);
-    object->AddComponent<engine::ui::RectTransform>();
-    object->AddComponent<game::ui::screens::UIHitFeedback>()->m_closeAfter = 1.0f;
-    return object;
-  });
+  auto marker =
+      game::ui::UIPrefab::FromFactory("ComboFeedback_Test", [](engine::scene::World& world, GameObject* parent) {
+        GameObject* object = world.CreateGameObject("ComboFeedback_Test", parent);
+        object->AddComponent<engine::ui::RectTransform>();
+        object->AddComponent<game::ui::screens::UIHitFeedback>()->m_closeAfter = 1.0f;
+        return object;
+      });
   engine::time::Time::SetTimeScale(0.25f);  // a combo slows the game down
-  game::ui::UIElement* element = ui->AddUIElement(marker, game::ui::UILifeTime::Permanent, false,
-                                                  game::ui::UILayer::ComboHitFeedback);
+  game::ui::UIElement* element =
+      ui->AddUIElement(marker, game::ui::UILifeTime::Permanent, false, game::ui::UILayer::ComboHitFeedback);
   ASSERT_NE(element, nullptr);
   engine::scene::Ref<GameObject> object(&element->gameObject());
   RunFor(0.9);

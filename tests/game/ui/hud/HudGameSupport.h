@@ -46,7 +46,7 @@ class HudGameFixture : public HudFixture {
     Write("templates/Player.json",
           R"({"name": "Player", "components": [{"type": "SplineMovement"}, {"type": "Player"}]})");
     std::string levels;
-    const char* icons[] = {"Normal", "Normal", "Normal", "Normal", "Normal", "Normal",
+    const char* icons[] = {"Normal", "Normal", "Normal",        "Normal", "Normal", "Normal",
                            "Bonus",  "Normal", "WeaponAbility", "Normal", "Normal", "Boss"};
     for (const char* icon : icons) {
       levels += std::string(levels.empty() ? "" : ", ") + R"({"Name": "HudTestLevel", "Icon": ")" + icon + R"("})";
@@ -83,14 +83,20 @@ class HudGameFixture : public HudFixture {
     root->AddComponent<game::services::RemoteVariablesWaiter>();
     ui = game::ui::UIManager::CreateCanvas(driver.world(), root);
     ui->SetPrefabs(game::ui::UIPrefabs::Load(prefabs, *store));
-    game::flow::GameManager::References references{&config, &services, ui, &save, store.get(), nullptr, nullptr,
-                                                  &levels, nullptr, nullptr};
+    game::flow::GameManager::References references{&config, &services, ui,      &save,   store.get(),
+                                                   nullptr, nullptr,   &levels, nullptr, nullptr};
     std::string error;
     auto displays = store->LoadTemplate("GameCurrencyDisplays", error);
     ASSERT_TRUE(displays) << error;
     GameObject* made = engine::content::TemplateInstantiator::Instantiate(*displays, driver.world(), &ui->gameObject());
-    coins = made->transform().Find("CoinDisplayManager")->gameObject().GetComponent<game::ui::currency::CurrencyDisplayManager>();
-    keys = made->transform().Find("KeyDisplayManager")->gameObject().GetComponent<game::ui::currency::CurrencyDisplayManager>();
+    coins = made->transform()
+                .Find("CoinDisplayManager")
+                ->gameObject()
+                .GetComponent<game::ui::currency::CurrencyDisplayManager>();
+    keys = made->transform()
+               .Find("KeyDisplayManager")
+               ->gameObject()
+               .GetComponent<game::ui::currency::CurrencyDisplayManager>();
     references.coinDisplayManager = coins;
     references.keyDisplayManager = keys;
     manager->SetReferences(references);
@@ -118,7 +124,9 @@ class HudGameFixture : public HudFixture {
   }
 
   game::flow::LevelManager* Level() const { return game::flow::LevelManager::Instance(); }
-  game::ui::screens::LobbyWindow* Lobby() const { return dynamic_cast<game::ui::screens::LobbyWindow*>(ui->LobbyWindow()); }
+  game::ui::screens::LobbyWindow* Lobby() const {
+    return dynamic_cast<game::ui::screens::LobbyWindow*>(ui->LobbyWindow());
+  }
   game::ui::screens::GameWindow* Hud() const { return dynamic_cast<game::ui::screens::GameWindow*>(ui->GameWindow()); }
   bool Open(const game::ui::UIElement* window) const { return window && window->gameObject().activeInHierarchy(); }
 

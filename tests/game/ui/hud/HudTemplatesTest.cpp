@@ -25,8 +25,8 @@ class HudTemplatesTest : public hud_test::HudFixture {
     engine::content::TemplatePtr source = store->LoadTemplate(address, error);
     EXPECT_TRUE(source) << error;
     if (!source) return nullptr;
-    return engine::content::TemplateInstantiator::Instantiate(*source, driver.world(),
-                                                              &ui->ParentOfElements()->gameObject(), errors, store.get());
+    return engine::content::TemplateInstantiator::Instantiate(
+        *source, driver.world(), &ui->ParentOfElements()->gameObject(), errors, store.get());
   }
 };
 
@@ -57,10 +57,13 @@ TEST_F(HudTemplatesTest, EachTemplateBuildsCleanlyWithItsParts) {
        [](GameObject& o) {
          auto* coins = o.transform().Find("CoinDisplayManager");
          auto* keys = o.transform().Find("KeyDisplayManager");
-         auto* coinManager = coins ? coins->gameObject().GetComponent<game::ui::currency::CurrencyDisplayManager>() : nullptr;
-         auto* keyManager = keys ? keys->gameObject().GetComponent<game::ui::currency::CurrencyDisplayManager>() : nullptr;
-         return coinManager && keyManager && coinManager->m_flyerSpawner && coinManager->m_flyerSpawnerData.startTransform &&
-                coinManager->m_flyerSpawnerData.FlyerTemplate() && !keyManager->m_flyerSpawnEnabled;
+         auto* coinManager =
+             coins ? coins->gameObject().GetComponent<game::ui::currency::CurrencyDisplayManager>() : nullptr;
+         auto* keyManager =
+             keys ? keys->gameObject().GetComponent<game::ui::currency::CurrencyDisplayManager>() : nullptr;
+         return coinManager && keyManager && coinManager->m_flyerSpawner &&
+                coinManager->m_flyerSpawnerData.startTransform && coinManager->m_flyerSpawnerData.FlyerTemplate() &&
+                !keyManager->m_flyerSpawnEnabled;
        },
        "coin and key counters, the coins with flyers from their start point"},
       {"GameCoinFlyer", [](GameObject& o) { return o.GetComponent<game::ui::currency::UIMoveToTarget>() != nullptr; },
@@ -71,12 +74,12 @@ TEST_F(HudTemplatesTest, EachTemplateBuildsCleanlyWithItsParts) {
          return panel && panel->rotationRoot;
        },
        "a spinner"},
-      {"ComboFeedback_Double", [](GameObject& o) { return o.GetComponent<game::ui::screens::UIHitFeedback>() != nullptr; },
-       "a combo marker"},
-      {"ComboFeedback_Triple", [](GameObject& o) { return o.GetComponent<game::ui::screens::UIHitFeedback>() != nullptr; },
-       "a combo marker"},
-      {"ComboFeedback_Mega", [](GameObject& o) { return o.GetComponent<game::ui::screens::UIHitFeedback>() != nullptr; },
-       "a combo marker"},
+      {"ComboFeedback_Double",
+       [](GameObject& o) { return o.GetComponent<game::ui::screens::UIHitFeedback>() != nullptr; }, "a combo marker"},
+      {"ComboFeedback_Triple",
+       [](GameObject& o) { return o.GetComponent<game::ui::screens::UIHitFeedback>() != nullptr; }, "a combo marker"},
+      {"ComboFeedback_Mega",
+       [](GameObject& o) { return o.GetComponent<game::ui::screens::UIHitFeedback>() != nullptr; }, "a combo marker"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.address);

@@ -83,7 +83,8 @@ class HudFixture : public ::testing::Test {
     tweens.Init();
     input.AddSource(&finger);
 
-    audioSystem = std::make_unique<engine::audio::AudioSystem>(std::make_unique<engine::audio::NullAudioDevice>(), bank);
+    audioSystem =
+        std::make_unique<engine::audio::AudioSystem>(std::make_unique<engine::audio::NullAudioDevice>(), bank);
     GameObject* audioObject = driver.world().CreateGameObject("Audio");
     audioObject->SetActive(false);
     audio = audioObject->AddComponent<RecordingAudio>();
@@ -132,7 +133,8 @@ class HudFixture : public ::testing::Test {
       "components": [
         {"type": "RectTransform", "sizeDelta": [40, 40]},
         {"type": "Image", "raycastTarget": false},
-        {"type": "UIMoveToTarget", "m_duration": )" + std::to_string(duration) + R"(, "m_randomSign": false,
+        {"type": "UIMoveToTarget", "m_duration": )" +
+                                         std::to_string(duration) + R"(, "m_randomSign": false,
          "m_curveInterpolate": {"keys": [{"time": 0, "value": 0, "outTangent": 1}, {"time": 1, "value": 1, "inTangent": 1}]}}
       ]})");
     return source;

@@ -89,9 +89,11 @@ TEST_F(NumberTextAnimatorTest, IntegerModeRoundsHalvesToEvenAndTextHasNoNeedless
     const char* text;
   };
   const Case cases[] = {
-      {2.5, true, "2"},          {3.5, true, "4"},       {-2.5, true, "-2"},     {2.4, true, "2"},
-      {2.6, true, "3"},          {2.5, false, "2.5"},    {0.1, false, "0.1"},    {1000000.0, false, "1000000"},
-      {-0.0, false, "0"},        {1234567.0, true, "1234567"},
+      {2.5, true, "2"},    {3.5, true, "4"},
+      {-2.5, true, "-2"},  {2.4, true, "2"},
+      {2.6, true, "3"},    {2.5, false, "2.5"},
+      {0.1, false, "0.1"}, {1000000.0, false, "1000000"},
+      {-0.0, false, "0"},  {1234567.0, true, "1234567"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.value) + (c.isInteger ? " as integer" : ""));
