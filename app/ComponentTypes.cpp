@@ -19,6 +19,8 @@
 #include "game/skins/RegisterSkinComponents.h"
 #include "game/tutorial/RegisterTutorialComponents.h"
 #include "game/ui/RegisterUIComponents.h"
+#include "game/ui/currency/RegisterCurrencyComponents.h"
+#include "game/ui/screens/RegisterScreenComponents.h"
 
 namespace app {
 
@@ -42,6 +44,8 @@ void RegisterComponentTypes() {
   game::skins::RegisterSkinComponents();
   game::effects::RegisterEffectComponents();
   game::ui::RegisterUIComponents();
+  game::ui::currency::RegisterCurrencyComponents();
+  game::ui::screens::RegisterScreenComponents();
 }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include "app/SliceDemo.h"
 #include "app/UiDemo.h"
 
+#include "engine/content/TemplateInstantiator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/RegisterComponents.h"
@@ -36,6 +37,9 @@
 #include "game/skins/SkinSystem.h"
 #include "game/ui/AndroidBackButtonInputHandler.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/currency/CurrencyDisplayManager.h"
+#include "game/ui/screens/GameWindow.h"
+#include "game/ui/screens/HudSummary.h"
 
 #ifndef HEWN_DEFAULT_CONTENT_DIR
 #define HEWN_DEFAULT_CONTENT_DIR "content"
@@ -54,6 +58,7 @@ GameSession::GameSession(RunOptions options) : options_(std::move(options)) {}
 GameSession::~GameSession() {
   // Objects go first (their OnDestroy may still use the services and tweens), then the services.
   world_.reset();
+  game::ui::screens::GameWindow::SetLevelRestartReporter(nullptr);
   if (tweens_) tweens_->KillAll();
   game::combat::Sword::SetSharedConfig(nullptr);
   if (engine::physics::PhysicsWorld::Current() == physics_.get()) engine::physics::PhysicsWorld::SetCurrent(nullptr);
@@ -183,9 +188,12 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   auto* skinSystem = game::skins::SkinSystem::Instantiate(*content_, *root);
   skinSystem->Create(&saveDataManager_, &saveDataManager_, &skinsDataConfig_, &trySkinsConfig_, nullptr);
   game::ui::UIManager* ui = BuildUi(*root);
-  manager->SetReferences(
-      {&gameConfig_, &services_, ui, &saveDataManager_, content_.get(), nullptr, &commonLevelConfig_,
-       &levelsOrder_, &playerToLevels_, skinSystem});
+  game::flow::GameManager::References references{&gameConfig_,      &services_,     ui,
+                                                  &saveDataManager_, content_.get(), nullptr,
+                                                  &commonLevelConfig_, &levelsOrder_, &playerToLevels_,
+                                                  skinSystem};
+  BuildHud(ui, references);
+  manager->SetReferences(references);
   engine::scene::GameObject* remote = world_->CreateGameObject("RemoteVariables", root);
   remote->AddComponent<game::services::RemoteVariablesWaiter>()->SetRemoteConfig(services_.remoteConfig.get());
   world_->CreateGameObject("TimeScaleManager", root)
@@ -232,7 +240,8 @@ game::ui::UIManager* GameSession::BuildUi(engine::scene::GameObject& root) {
   // Until the game's analytics reporter exists, the restart by the back key reports its essentials.
   sdk::analytics::IGameAnalytics* analytics = services_.gameAnalytics.get();
   auto* loader = root.GetComponent<game::flow::LevelPrefabLoader>();
-  back->SetLevelLeaveReporter([this, analytics, loader](int levelIndex) {
+  // The back key's restart and the HUD's restart button report alike.
+  std::function<void(int)> reportLeave = [this, analytics, loader](int levelIndex) {
     if (!analytics) return;
     sdk::analytics::Parameters parameters{
         {"result", std::string("leave")},
@@ -241,12 +250,44 @@ game::ui::UIManager* GameSession::BuildUi(engine::scene::GameObject& root) {
       parameters.emplace_back("level_name", loader->LevelsData()[static_cast<size_t>(levelIndex)].Name);
     }
     analytics->ReportEvent("level_finish", parameters);
-  });
+  };
+  back->SetLevelLeaveReporter(reportLeave);
+  game::ui::screens::GameWindow::SetLevelRestartReporter(reportLeave);
   game::player::Player::SetUiQueries(
       {[] { return game::ui::UIManager::Instance() != nullptr; },
        [] { return game::ui::UIManager::Instance() ? game::ui::UIManager::Instance()->PopupWindowCount() : 0; },
        [] { return game::ui::UIManager::Instance() && game::ui::UIManager::Instance()->IsInWeaponSelection(); }});
   return ui;
+}
+
+void GameSession::BuildHud(game::ui::UIManager* ui, game::flow::GameManager::References& references) {
+  // On the game's canvas, beside the elements' container: the coin and key counters' values (with the
+  // coin flyers' start point) and the start-up spinner, drawn under every element.
+  if (!ui) return;
+  engine::scene::GameObject& canvas = ui->gameObject();
+  auto build = [&](const char* address) -> engine::scene::GameObject* {
+    std::string error;
+    engine::content::TemplatePtr source = content_->LoadTemplate(address, error);
+    if (!source) {
+      Log::Error("GameSession: BuildHud: " + error);
+      return nullptr;
+    }
+    return engine::content::TemplateInstantiator::Instantiate(*source, *world_, &canvas);
+  };
+  if (engine::scene::GameObject* displays = build("GameCurrencyDisplays")) {
+    auto manager = [displays](const char* name) -> game::ui::currency::CurrencyDisplayManager* {
+      engine::scene::Transform* found = displays->transform().Find(name);
+      auto* display = found ? found->gameObject().GetComponent<game::ui::currency::CurrencyDisplayManager>() : nullptr;
+      if (!display) Log::Error(std::string("GameSession: BuildHud: GameCurrencyDisplays has no ") + name);
+      return display;
+    };
+    references.coinDisplayManager = manager("CoinDisplayManager");
+    references.keyDisplayManager = manager("KeyDisplayManager");
+  }
+  if (engine::scene::GameObject* spinner = build("GameLoadingPanel")) {
+    spinner->transform().SetAsFirstSibling();
+    references.loadingPanel = spinner;
+  }
 }
 
 int GameSession::finishedLevels() const {
@@ -297,7 +338,10 @@ RunSummary& GameSession::FinishSummary() {
                               {"piecesThatFell", demo->piecesThatFell()}};
   }
   if (UiDemoController* demo = uiDemo()) summary_.extra["demo"] = demo->Summary();
-  if (game::ui::UIManager* ui = game::ui::UIManager::Instance()) summary_.extra["ui"] = ui->Summary();
+  if (game::ui::UIManager* ui = game::ui::UIManager::Instance()) {
+    summary_.extra["ui"] = ui->Summary();
+    summary_.extra["hud"] = game::ui::screens::HudSummary::Describe();
+  }
   return summary_;
 }
 

@@ -25,6 +25,7 @@
 #include "game/data/configs/GameConfig.h"
 #include "game/data/configs/LevelsOrderConfig.h"
 #include "game/data/configs/PlayerToLevelsConfig.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/SlowMotionConfig.h"
 #include "game/combat/SwordConfig.h"
 #include "game/skins/SkinsDataConfig.h"
@@ -84,6 +85,8 @@ class GameSession {
  private:
   // The canvas, the UI manager and the back key's handler under the game manager's object.
   game::ui::UIManager* BuildUi(engine::scene::GameObject& root);
+  // The coin and key counters' values and the start-up spinner, into the game manager's references.
+  void BuildHud(game::ui::UIManager* ui, game::flow::GameManager::References& references);
 
   RunOptions options_;
   RunSummary summary_;

@@ -10,6 +10,7 @@
 #include "engine/scene/World.h"
 #include "engine/task/MainThreadDispatcher.h"
 #include "engine/time/Time.h"
+#include "game/core/HelperFunctions.h"
 #include "game/core/events/LevelEvents.h"
 #include "game/core/events/ProgressEvents.h"
 #include "game/enemies/Enemy.h"
@@ -17,6 +18,7 @@
 #include "game/player/PlayerSpeedTrigger.h"
 #include "game/skins/SkinSystem.h"
 #include "game/tutorial/SliceTutorial.h"
+#include "game/ui/currency/CurrencyDisplayManager.h"
 
 namespace game::flow {
 
@@ -68,6 +70,7 @@ void GameManager::Awake() {
     world().Destroy(&gameObject());
     return;
   }
+  ShowLoadingPanel(false);
   s_instance = this;
   if (!refs_.gameConfig) Log::Error("GameManager: Awake: no game configuration set; using defaults");
   if (!refs_.services) Log::Error("GameManager: Awake: no services set; the start-up cannot reach the SDKs");
@@ -89,6 +92,17 @@ void GameManager::Awake() {
     save->Load();
   } else {
     Log::Error("GameManager: Awake: no save data manager set; progress will not be kept");
+  }
+  // The counters start at the saved balances and follow every change with its delay.
+  data::SaveDataManager* save = refs_.saveDataManager;
+  sdk::haptics::IHaptics* haptics = refs_.services ? refs_.services->haptics.get() : nullptr;
+  if (auto* coins = refs_.coinDisplayManager) {
+    coins->Create(save ? save->Data().m_coins : 0, save);
+    coins->SetHaptics(haptics);
+  }
+  if (auto* keys = refs_.keyDisplayManager) {
+    keys->Create(save ? save->Data().m_keys : 0, save);
+    keys->SetHaptics(haptics);
   }
 
   _hitComboManager = std::make_unique<HitComboManager>(Data());
@@ -148,11 +162,15 @@ engine::task::Task<void> GameManager::RunInit() {
   if (refs_.cameraStartup) refs_.cameraStartup->SetActive(false);
   if (refs_.uiStartup) refs_.uiStartup->Init(kMessageBoxLayer, kPopupWindowLayer, kDebugUILayer);
   _state = GameManagerState::Init;
+  // The spinner shows while the user has not given consent (the notice is up or its answer awaited).
+  ShowLoadingPanel(refs_.uiStartup && !refs_.uiStartup->HasUserConsent());
   ReachStage(stages::kUiStarted);
   Log::Info("GameManager_Init: waiting for GDPR.");
   co_await WaitUntil([this] { return !refs_.uiStartup || refs_.uiStartup->IsPrivacyPolicyDone(); });
 
-  // 3. Consent is settled; gameplay may start. Then the vendor's cloud services.
+  // 3. Consent is settled; gameplay may start. Then the vendor's cloud services. The spinner goes
+  //    whatever the answer: a user who declined must still see the game.
+  ShowLoadingPanel(false);
   gdprInitialized_ = true;
   ReachStage(stages::kConsentSettled);
   Log::Info("GameManager_Init: waiting for cloud services.");
@@ -258,6 +276,15 @@ void GameManager::ReplacePlayer() {
   level->SetPlayer(made);
 }
 
+std::string GameManager::GetCoinsText() {
+  ui::currency::CurrencyDisplayManager* coins = s_instance ? s_instance->refs_.coinDisplayManager : nullptr;
+  return core::HelperFunctions::FormatLongNumber(coins ? coins->CurrentValue() : 0);
+}
+
+void GameManager::ShowLoadingPanel(bool show) {
+  if (refs_.loadingPanel) refs_.loadingPanel->SetActive(show);
+}
+
 void GameManager::RestartLevel() {
   LevelPrefabLoader* loader = _levelPrefabLoader.Get();
   if (!loader || loader->IsLoading()) {
@@ -320,6 +347,14 @@ void GameManager::OnEvent(const EventPtr& baseEvent) {
     case LoseScreenRetryEvent::ID:
       RestartLevel();
       break;
+    case AddCurrencyEvent::ID: {
+      const auto& added = As<AddCurrencyEvent>(baseEvent);
+      ui::currency::CurrencyDisplayManager* display = nullptr;
+      if (added.currencyType == static_cast<int>(CurrencyType::Key)) display = refs_.keyDisplayManager;
+      if (added.currencyType == static_cast<int>(CurrencyType::Coin)) display = refs_.coinDisplayManager;
+      if (display) display->AddCurrencyEvent(added.data.newAmount, added.data.amountAdded, added.data.delay);
+      break;
+    }
     default:
       break;
   }

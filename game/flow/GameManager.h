@@ -28,6 +28,9 @@
 namespace game::skins {
 class SkinSystem;
 }
+namespace game::ui::currency {
+class CurrencyDisplayManager;
+}
 
 namespace game::flow {
 
@@ -47,6 +50,10 @@ class GameManager : public engine::scene::Component, public core::IEventListener
     data::LevelsOrderConfig* levelsOrder = nullptr;               // the level list
     const data::PlayerToLevelsConfig* playerToLevels = nullptr;  // the player's set-up per level
     skins::SkinSystem* skinSystem = nullptr;  // created before the save data loads: loading needs the catalogue
+    // The coin and key counters' values; each starts at its saved balance.
+    ui::currency::CurrencyDisplayManager* coinDisplayManager = nullptr;
+    ui::currency::CurrencyDisplayManager* keyDisplayManager = nullptr;
+    engine::scene::GameObject* loadingPanel = nullptr;  // shown while the consent answer is awaited
   };
   void SetReferences(const References& references) { refs_ = references; }
 
@@ -67,6 +74,10 @@ class GameManager : public engine::scene::Component, public core::IEventListener
   player::Player* Player() const { return player_.Get(); }
   // The hit combos, made when the game manager wakes.
   HitComboManager* hitComboManager() const { return _hitComboManager.get(); }
+  ui::currency::CurrencyDisplayManager* CoinDisplayManager() const { return refs_.coinDisplayManager; }
+  ui::currency::CurrencyDisplayManager* KeyDisplayManager() const { return refs_.keyDisplayManager; }
+  // The coin counter's value with group separators; "0" before there is one.
+  static std::string GetCoinsText();
   GameManagerState state() const { return _state; }
   bool GdprInitialized() const { return gdprInitialized_; }
   const sdk::firebase::FirebaseApp* GetFirebaseApp() const { return _firebaseApp; }
@@ -87,6 +98,7 @@ class GameManager : public engine::scene::Component, public core::IEventListener
   void OnFirebaseChecked(sdk::firebase::DependencyStatus status);
   void ReplacePlayer();
   int SavedLevelIndex() const;
+  void ShowLoadingPanel(bool show);
 
   static const std::vector<uint32_t>& ListenedEvents();
 

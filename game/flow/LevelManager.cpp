@@ -16,6 +16,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelPrefabLoader.h"
 #include "game/flow/TimeScaleManager.h"
+#include "game/ui/UIManager.h"
 
 namespace game::flow {
 
@@ -79,6 +80,8 @@ void LevelManager::Start() {
   // Every level starts with the sword until a weapon is chosen.
   if (data::SaveDataManager* save = GameManager::SaveDataManager()) save->Data().m_equippedWeaponType = data::WeaponType::Sword;
   _hasBoss = enemies::Enemy::AnyBossUnder(gameObject());
+  // The lobby's hints follow the weapon, which was just set back to the sword.
+  if (ui::UIManager* uiManager = ui::UIManager::Instance()) uiManager->UpdateToWeaponSelection();
   ChangeState(LevelState::WaitingToStart);
   CollectedCoins += GameManager::Data().m_coinsOnWin;
 }

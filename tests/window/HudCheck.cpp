@@ -1,0 +1,130 @@
+// Checks a picture of the lobby or the in-game HUD that `hewn --screenshot` wrote against the summary
+// of the same run: the window that should be open is, light text sits on its dark ground inside the
+// level label's rectangle, the coin counter's gold shows where its coin is laid out (and, in the lobby,
+// the start button's orange fills its rectangle), every part lies inside the safe area, and the notch
+// band above it shows only the sky of the level (each row one colour), so nothing of the UI is drawn
+// there.
+//
+//   hewn_hud_check PICTURE.png SUMMARY.json WIDTH HEIGHT lobby|hud
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#define STB_IMAGE_IMPLEMENTATION
+#include "PictureCheck.h"
+
+namespace {
+
+using window_check::Check;
+using window_check::Picture;
+
+struct Box {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // pixels [x0, x1) x [y0, y1)
+  int area() const { return std::max(x1 - x0, 0) * std::max(y1 - y0, 0); }
+};
+
+Box ToBox(const nlohmann::json& r, float shrink = 0.0f) {
+  float x = r[0].get<float>(), y = r[1].get<float>(), w = r[2].get<float>(), h = r[3].get<float>();
+  return {static_cast<int>(x + w * shrink + 0.5f), static_cast<int>(y + h * shrink + 0.5f),
+          static_cast<int>(x + w * (1.0f - shrink) + 0.5f), static_cast<int>(y + h * (1.0f - shrink) + 0.5f)};
+}
+
+int Luma(const unsigned char* p) { return (p[0] * 299 + p[1] * 587 + p[2] * 114) / 1000; }
+
+template <class F>
+int Count(const Picture& picture, const Box& box, F&& test) {
+  int n = 0;
+  for (int y = box.y0; y < box.y1; ++y) {
+    for (int x = box.x0; x < box.x1; ++x) n += test(picture.At(x, y)) ? 1 : 0;
+  }
+  return n;
+}
+
+bool Inside(const Box& part, const Box& area) {
+  return part.x0 >= area.x0 - 1 && part.y0 >= area.y0 - 1 && part.x1 <= area.x1 + 1 && part.y1 <= area.y1 + 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 6) {
+    std::fprintf(stderr, "usage: %s PICTURE.png SUMMARY.json WIDTH HEIGHT lobby|hud\n", argv[0]);
+    return 2;
+  }
+  Picture picture;
+  if (!picture.Load(argv[1])) {
+    std::fprintf(stderr, "hud check: cannot read %s\n", argv[1]);
+    return 1;
+  }
+  std::ifstream in(argv[2]);
+  nlohmann::json summary = nlohmann::json::parse(in, nullptr, false);
+  if (!summary.is_object() || !summary.contains("hud")) {
+    std::fprintf(stderr, "hud check: %s has no hud section\n", argv[2]);
+    return 1;
+  }
+  const nlohmann::json& hud = summary["hud"];
+  const int width = std::atoi(argv[3]), height = std::atoi(argv[4]);
+  const bool lobby = std::string(argv[5]) == "lobby";
+  Check(picture.width == width && picture.height == height,
+        "the picture is " + std::to_string(width) + "x" + std::to_string(height) + " (got " +
+            std::to_string(picture.width) + "x" + std::to_string(picture.height) + ")");
+  Check(hud["screen"][0].get<int>() == width && hud["screen"][1].get<int>() == height,
+        "the canvas laid out for the window's size");
+  Check(summary["errors"].empty(), "the run logged no errors " + summary["errors"].dump());
+  Check(hud[lobby ? "lobbyOpen" : "hudOpen"] == true, std::string("the ") + argv[5] + " is open");
+  Check(hud[lobby ? "hudOpen" : "lobbyOpen"] == false, "and only it");
+  const nlohmann::json& rects = hud["rects"];
+  for (const char* part : {"LevelLabel", "Coins", "CoinIcon"}) {
+    if (!rects.contains(part)) {
+      Check(false, std::string("the summary lays out ") + part);
+      return 1;
+    }
+  }
+
+  // The level label: light glyphs on the dark ground behind it, both in good measure.
+  Box label = ToBox(rects["LevelLabel"]);
+  int light = Count(picture, label, [](const unsigned char* p) { return Luma(p) > 215; });
+  int dark = Count(picture, label, [](const unsigned char* p) { return Luma(p) < 110; });
+  Check(light > label.area() / 50, "the level label has light text pixels (" + std::to_string(light) + " of " +
+                                       std::to_string(label.area()) + ")");
+  Check(dark > label.area() / 4, "the level label sits on a dark ground (" + std::to_string(dark) + ")");
+
+  // The coin counter: its coin's gold where it is laid out.
+  Box coin = ToBox(rects["CoinIcon"], 0.15f);
+  int gold = Count(picture, coin,
+                   [](const unsigned char* p) { return p[0] > 170 && p[1] > 100 && p[2] < 110 && p[0] > p[2] + 90; });
+  Check(coin.area() > 0 && gold > coin.area() * 4 / 10,
+        "the coin counter shows its gold (" + std::to_string(gold) + " of " + std::to_string(coin.area()) + ")");
+  if (lobby && rects.contains("StartButton")) {
+    Box start = ToBox(rects["StartButton"], 0.12f);
+    int orange = Count(picture, start,
+                       [](const unsigned char* p) { return p[0] > 220 && p[1] > 100 && p[1] < 170 && p[2] < 80; });
+    Check(orange > start.area() / 2, "the start button's orange fills it (" + std::to_string(orange) + " of " +
+                                         std::to_string(start.area()) + ")");
+  }
+
+  // The safe area: every part inside it, and above it (the notch) only the level's sky, row by row.
+  Box safe = ToBox(hud["safeArea"]);
+  Check(hud["outsideSafeArea"].empty(),
+        "no visible part reaches out of the safe area " + hud["outsideSafeArea"].dump());
+  for (const auto& [name, rect] : rects.items()) Check(Inside(ToBox(rect), safe), name + " lies inside the safe area");
+  if (safe.y1 < height) {
+    int broken = 0;
+    for (int y = safe.y1; y < height; ++y) {
+      const unsigned char* first = picture.At(0, y);
+      for (int x = 1; x < width; ++x) {
+        const unsigned char* p = picture.At(x, y);
+        if (std::abs(p[0] - first[0]) > 6 || std::abs(p[1] - first[1]) > 6 || std::abs(p[2] - first[2]) > 6) ++broken;
+      }
+    }
+    Check(broken == 0,
+          "the notch band above the safe area shows only sky (" + std::to_string(broken) + " other pixels)");
+    // And the UI reaches up near its edge: the top row of parts starts close below the band.
+    int topOfParts = 0;
+    for (const auto& [name, rect] : rects.items()) topOfParts = std::max(topOfParts, ToBox(rect).y1);
+    Check(safe.y1 - topOfParts < height / 12, "the top parts sit just below the notch band");
+  }
+  return window_check::Failures() == 0 ? 0 : 1;
+}
