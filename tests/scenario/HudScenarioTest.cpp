@@ -9,13 +9,10 @@
 
 namespace {
 
+using scenario::ReadJson;
+
 using scenario::RunHewn;
 using scenario::TempFolder;
-
-nlohmann::json ReadJson(const std::string& file) {
-  std::ifstream in(file);
-  return nlohmann::json::parse(in, nullptr, false);
-}
 
 class HudScenario : public ::testing::Test {
  protected:

@@ -11,13 +11,10 @@
 
 namespace {
 
+using scenario::ReadJson;
+
 using scenario::RunHewn;
 using scenario::TempFolder;
-
-nlohmann::json ReadJson(const std::string& file) {
-  std::ifstream in(file);
-  return nlohmann::json::parse(in, nullptr, false);
-}
 
 struct Screen {
   const char* window;
