@@ -1,7 +1,7 @@
 // The levels the game ships, built with real physics: each builds without a problem, stands on ground
-// along its whole path, and keeps its enemies off the path: in the first five levels (before the
-// blade can cut) at least 2.5 m from the path line, so that a player riding there is never touched;
-// later ones may come nearer, but never onto it.
+// along its whole path, and keeps its enemies off the path where they were placed (at least 1 m from
+// the path line), so that a player who rides past an enemy that does not move is never touched: the
+// fight comes from enemies walking in, swinging and shooting, never from one standing on the path.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -31,8 +31,7 @@ using engine::physics::Collider;
 using engine::physics::PhysicsWorld;
 using engine::scene::GameObject;
 
-constexpr float kEarlyLevelClearance = 2.5f;  // metres from the path line, levels 1 to 5
-constexpr float kLaterLevelClearance = 1.0f;  // metres: near is allowed, on the path is not
+constexpr float kClearance = 1.0f;   // metres from the path line: near is allowed, on the path is not
 constexpr float kSampleStep = 0.5f;           // metres along the path
 
 // Everything the player's body touched on its ride.
@@ -76,7 +75,6 @@ class ShippedLevelsTest : public ::testing::Test {
   }
 
   // The number in "Level_12_Boss_".
-  static int LevelNumber(const std::string& name) { return std::atoi(name.c_str() + std::string("Level_").size()); }
 
   GameObject* Build(const std::string& name) {
     std::string error;
@@ -116,7 +114,7 @@ TEST_F(ShippedLevelsTest, EachListedLevelBuildsCleanlyOnGroundWithItsEnemiesOffT
     ASSERT_GE(path.Curves().size(), 3u);  // a path with curves, not one straight run
     ASSERT_GT(path.Length(), 60.0f);
 
-    const float clearance = LevelNumber(data.Name) <= 5 ? kEarlyLevelClearance : kLaterLevelClearance;
+    const float clearance = kClearance;
     int uncovered = 0;
     int crowded = 0;
     for (float s = 0.0f; s <= path.Length(); s += kSampleStep) {
@@ -143,12 +141,11 @@ TEST_F(ShippedLevelsTest, EachListedLevelBuildsCleanlyOnGroundWithItsEnemiesOffT
   }
 }
 
-TEST_F(ShippedLevelsTest, APlayerRidesEachOfTheFirstFiveLevelsToItsEndUntouched) {
+TEST_F(ShippedLevelsTest, APlayerRidesEachLevelToItsEndUntouchedByEnemiesThatStandStill) {
   game::player::SplineMovementConfig ride;
   ride.defaultSpeed = 12.0f;  // twice the game's speed, still far below a collider's width per step
   int ridden = 0;
   for (const game::data::LevelData& data : order.LevelFunnels().front().datas) {
-    if (LevelNumber(data.Name) > 5) continue;
     SCOPED_TRACE(data.Name);
     GameObject* level = Build(data.Name);
     ASSERT_NE(level, nullptr);
@@ -178,7 +175,7 @@ TEST_F(ShippedLevelsTest, APlayerRidesEachOfTheFirstFiveLevelsToItsEndUntouched)
     ++ridden;
     Remove(level);
   }
-  EXPECT_EQ(ridden, 5);
+  EXPECT_EQ(ridden, static_cast<int>(order.LevelFunnels().front().datas.size()));
 }
 
 }  // namespace
