@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -24,11 +25,12 @@ int LevelsToPlay() {
 }
 
 // One autoplayed run in a fresh data folder (the save file would move the next run on a level).
-nlohmann::json Autoplay(const TempFolder& folder, const std::string& tag, uint64_t seed, int levels) {
+nlohmann::json Autoplay(const TempFolder& folder, const std::string& tag, uint64_t seed, int levels,
+                        const std::string& style = "fight", const std::string& content = HEWN_CONTENT_DIR) {
   const int frameCap = levels * 90 * 60;
-  auto run = RunHewn({"--headless", "--autoplay", "--levels", std::to_string(levels), "--seed", std::to_string(seed),
+  auto run = RunHewn({"--headless", "--autoplay=" + style, "--levels", std::to_string(levels), "--seed", std::to_string(seed),
                       "--frames", std::to_string(frameCap), "--data-dir", folder.file("data-" + tag), "--summary",
-                      folder.file(tag + ".json"), "--log-level", "warning"});
+                      folder.file(tag + ".json"), "--log-level", "warning", "--content", content});
   EXPECT_EQ(run.exitCode, 0) << run.output;
   nlohmann::json summary = ReadJson(folder.file(tag + ".json"));
   EXPECT_TRUE(summary.is_object()) << "no summary from run " << tag;
@@ -59,6 +61,34 @@ TEST(AutoplayScenario, TheBotFinishesTheFirstLevelsAndWinsNearlyAll) {
   EXPECT_TRUE(summary["errors"].empty()) << summary["errors"].dump();
   ASSERT_TRUE(summary.contains("autoplay"));
   EXPECT_GE(summary["autoplay"]["presses"].get<int>(), levels) << "a touch for each level at least";
+}
+
+// The first level has nothing that fights back; the next ones of this list have enemies, and a rider
+// who only starts the level and never swings is worn down by them. (The slice tutorial is left out:
+// it waits for a cut.)
+TEST(AutoplayScenario, ABotThatNeverSwingsLosesTheLevelsWithEnemies) {
+  TempFolder folder;
+  const std::filesystem::path content = folder.file("content");
+  std::filesystem::copy(HEWN_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+  nlohmann::json order = ReadJson(content / "config/LevelsOrderConfig.json");
+  nlohmann::json& datas = order["androidLevelFunnels"][0]["datas"];
+  nlohmann::json kept = nlohmann::json::array();
+  for (const auto& level : datas) {
+    const std::string name = level["Name"];
+    if (name == "Level_1_" || name == "Level_3_" || name == "Level_4_") kept.push_back(level);
+  }
+  datas = kept;
+  scenario::WriteJson(content / "config/LevelsOrderConfig.json", order);
+
+  nlohmann::json summary = Autoplay(folder, "passive", 1, 3, "passive", content.string());
+  ASSERT_TRUE(summary.is_object());
+  ASSERT_EQ(summary["levels"].size(), 3u) << summary["levels"].dump();
+  EXPECT_EQ(summary["levels"][0]["result"], "won") << summary["levels"].dump();
+  EXPECT_EQ(summary["levels"][1]["result"], "lost") << summary["levels"].dump();
+  EXPECT_EQ(summary["levels"][2]["result"], "lost") << summary["levels"].dump();
+  EXPECT_EQ(summary["autoplay"]["style"], "passive");
+  EXPECT_EQ(summary["autoplay"]["strokes"], 0) << "a passive bot never swings";
+  for (const auto& level : summary["levels"]) EXPECT_EQ(level["slices"], 0) << level.dump();
 }
 
 TEST(AutoplayScenario, OneSeedGivesOneRun) {
