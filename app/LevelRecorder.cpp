@@ -3,19 +3,22 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/scene/Layers.h"
-#include "engine/scene/World.h"
 #include "engine/time/Time.h"
+#include "game/combat/Slicable.h"
 #include "game/core/events/LevelEvents.h"
 #include "game/core/events/ProgressEvents.h"
+#include "game/enemies/Enemy.h"
+#include "game/flow/HitComboManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LevelPrefabLoader.h"
+#include "game/player/Player.h"
 #include "game/player/SplineMovement.h"
+#include "game/projectiles/Projectile.h"
 
 namespace app {
 
 using namespace game::core;
-using engine::scene::GameObject;
+using game::projectiles::Projectile;
 
 namespace {
 const uint32_t kListened[] = {LoadingLevelEvent::ID, LevelCompletedEvent::ID, LevelFailedEvent::ID,
@@ -35,6 +38,11 @@ nlohmann::ordered_json LevelRecorder::Record::ToJson() const {
   json["kills"] = kills;
   json["coins"] = coins;
   json["keys"] = keys;
+  json["projectilesDeflected"] = projectilesDeflected;
+  json["projectilesReturned"] = projectilesReturned;
+  json["projectilesCut"] = projectilesCut;
+  json["damageTaken"] = damageTaken;
+  json["combos"] = combos;
   return json;
 }
 
@@ -50,6 +58,43 @@ void LevelRecorder::Awake() {
       recorder->open_->record.startSeconds = Now() - recorder->open_->loadedAt;
     }
   });
+  AddFightListeners();
+}
+
+void LevelRecorder::AddFightListeners() {
+  // The events outlive every recorder; OnDestroy takes these out before the recorder goes.
+  slicedListener_ = game::combat::Slicable::OnAnyObjectSliced().Add([this](game::combat::Slicable& slicable) {
+    Record* record = Counting();
+    if (!record) return;
+    ++record->slices;
+    if (slicable.gameObject().GetComponent<Projectile>()) ++record->projectilesCut;
+  });
+  enemyDiedListener_ = game::enemies::Enemy::OnEnemyDied().Add([this](game::enemies::Enemy&) {
+    if (Record* record = Counting()) ++record->kills;
+  });
+  deflectedListener_ = Projectile::OnAnyProjectileDeflected().Add([this](Projectile&) {
+    if (Record* record = Counting()) ++record->projectilesDeflected;
+  });
+  returnedListener_ = Projectile::OnAnyProjectileReturned().Add([this](Projectile&) {
+    if (Record* record = Counting()) ++record->projectilesReturned;
+  });
+  damagedListener_ = game::player::Player::OnAnyPlayerDamaged().Add([this](game::player::Player&, int amount) {
+    if (Record* record = Counting(); record && amount > 0) record->damageTaken += amount;
+  });
+  comboListener_ = game::flow::HitComboManager::OnAnyComboReached().Add([this](int) {
+    if (Record* record = Counting()) ++record->combos;
+  });
+}
+
+void LevelRecorder::RemoveFightListeners() {
+  // Remove ignores an id of 0, so a recorder that never woke is fine too.
+  game::combat::Slicable::OnAnyObjectSliced().Remove(slicedListener_);
+  game::enemies::Enemy::OnEnemyDied().Remove(enemyDiedListener_);
+  Projectile::OnAnyProjectileDeflected().Remove(deflectedListener_);
+  Projectile::OnAnyProjectileReturned().Remove(returnedListener_);
+  game::player::Player::OnAnyPlayerDamaged().Remove(damagedListener_);
+  game::flow::HitComboManager::OnAnyComboReached().Remove(comboListener_);
+  slicedListener_ = enemyDiedListener_ = deflectedListener_ = returnedListener_ = damagedListener_ = comboListener_ = 0;
 }
 
 void LevelRecorder::OnDestroy() {
@@ -59,6 +104,7 @@ void LevelRecorder::OnDestroy() {
   }
   if (gameplayStartListener_) game::flow::LevelManager::RemoveGameplayStartListener(gameplayStartListener_);
   gameplayStartListener_ = 0;
+  RemoveFightListeners();
 }
 
 void LevelRecorder::OnEvent(const EventPtr& baseEvent) {
@@ -144,32 +190,7 @@ void LevelRecorder::Observe() {
     double progress = movement->HasReachedEnd() ? 1.0 : std::clamp(static_cast<double>(movement->Progress()), 0.0, 1.0);
     open_->record.progress = std::max(open_->record.progress, progress);
   }
-  if (game::flow::LevelManager* current = game::flow::LevelManager::Instance())
-    open_->record.keys = current->CollectedKeys;
-
-  const int slicedLayer = engine::scene::Layers::NameToLayer("SlicedPart");
-  const int enemyLayer = engine::scene::Layers::NameToLayer("Enemy");
-  level->gameObject().VisitDepthFirst(false, [&](GameObject& object) {
-    Key key{object.RefSlot(), object.RefGeneration()};
-    if (slicedLayer >= 0 && object.layer() == slicedLayer) {
-      open_->halvesSeen.insert(key);
-    } else if (enemyLayer >= 0 && object.layer() == enemyLayer) {
-      engine::scene::Transform* parent = object.transform().parent();
-      bool topmost = !parent || parent->gameObject().layer() != enemyLayer;
-      if (topmost) open_->enemies.try_emplace(key, &object);
-    }
-    return true;
-  });
-  open_->record.slices = static_cast<int>(open_->halvesSeen.size() / 2);
-  for (auto it = open_->enemies.begin(); it != open_->enemies.end();) {
-    GameObject* enemy = it->second.Get();
-    if (!enemy || enemy->destroyMarked() || !enemy->activeInHierarchy()) {
-      ++open_->record.kills;
-      it = open_->enemies.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  open_->record.keys = level->CollectedKeys;
 }
 
 }  // namespace app

@@ -3,23 +3,27 @@
 // was won or lost, the seconds of the run's clock from the level's load to its end event and to the
 // start of its ride, the share of the path reached, and what happened on the way.
 //
-// Where the counts come from (the game has no slice or kill event yet, and key pick-ups post none):
-//   coins   AddCurrencyEvent for coins credited between the load and the end event
-//   keys    the level's own tally, LevelManager::CollectedKeys, at the end event (the game credits it
-//           on completion)
-//   slices  halves that appear under the level on the layer "SlicedPart", two per cut
-//   kills   enemies (topmost objects on the layer "Enemy" under the level) that go while it runs
-// A level replaced before its end event (a restart) leaves no record.
+// Where the counts come from; each counts what happens between the load and the end event:
+//   coins                 AddCurrencyEvent for coins credited
+//   keys                  the level's own tally, LevelManager::CollectedKeys, at the end event (the
+//                         game credits it on completion; key pick-ups post no event)
+//   slices                every cut, Slicable::OnAnyObjectSliced (objects, enemies, projectiles, halves)
+//   kills                 enemy deaths, Enemy::OnEnemyDied (a cut or a killing projectile; an enemy
+//                         removed without dying is none)
+//   projectilesDeflected  Projectile::OnAnyProjectileDeflected, sent back the way they came
+//   projectilesReturned   Projectile::OnAnyProjectileReturned, sent homing on their thrower
+//   projectilesCut        the cuts among slices whose object is a Projectile
+//   damageTaken           health the player lost, Player::OnAnyPlayerDamaged
+//   combos                hit combos fired, HitComboManager::OnAnyComboReached
+// A level replaced before its end event (a restart) leaves no record. The listeners go with the
+// recorder.
 //
 // Wiring: one persistent object next to the game manager; SetLevelLoader before it wakes, so records
 // bear the names of the level list.
 #include <cstdint>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -47,6 +51,11 @@ class LevelRecorder : public engine::scene::Component, public game::core::IEvent
     int kills = 0;
     int64_t coins = 0;
     int keys = 0;
+    int projectilesDeflected = 0;
+    int projectilesReturned = 0;
+    int projectilesCut = 0;
+    int damageTaken = 0;
+    int combos = 0;
 
     nlohmann::ordered_json ToJson() const;
   };
@@ -61,13 +70,14 @@ class LevelRecorder : public engine::scene::Component, public game::core::IEvent
   void OnEvent(const game::core::EventPtr& baseEvent) override;
 
  private:
-  using Key = std::pair<uint32_t, uint32_t>;
   struct Open {
     Record record;
     double loadedAt = 0.0;
-    std::set<Key> halvesSeen;
-    std::map<Key, engine::scene::Ref<engine::scene::GameObject>> enemies;
   };
+  // The tally to raise when a fight event arrives; null while no level is open.
+  Record* Counting() { return open_ ? &open_->record : nullptr; }
+  void AddFightListeners();
+  void RemoveFightListeners();
 
   void Begin(int levelIndex);
   void Finish(const char* result);
@@ -78,6 +88,12 @@ class LevelRecorder : public engine::scene::Component, public game::core::IEvent
   std::optional<Open> open_;
   std::vector<Record> records_;
   int gameplayStartListener_ = 0;
+  int slicedListener_ = 0;
+  int enemyDiedListener_ = 0;
+  int deflectedListener_ = 0;
+  int returnedListener_ = 0;
+  int damagedListener_ = 0;
+  int comboListener_ = 0;
   bool registered_ = false;
 };
 

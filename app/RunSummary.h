@@ -2,7 +2,12 @@
 // What a run did, written as JSON by --summary:
 //   {"frames", "simulatedSeconds", "wallSeconds", "stages": [{"name", "atSeconds"}],
 //    "levels": [{"name", "result", "seconds", "startSeconds", "progress", "slices", "kills", "coins",
-//                "keys"}], "errors": [...]}
+//                "keys", "projectilesDeflected", "projectilesReturned", "projectilesCut", "damageTaken",
+//                "combos"}], "errors": [...]}
+// In a level record: "slices" every cut (projectiles and halves too), "kills" enemy deaths,
+// "projectilesDeflected" projectiles sent back the way they came, "projectilesReturned" projectiles
+// sent homing on their thrower, "projectilesCut" the cuts that were of projectiles, "damageTaken"
+// health the player lost, "combos" hit combos fired (app/LevelRecorder.h).
 // Level records carry more fields as the game grows; the names here stay stable.
 #include <cstdint>
 #include <string>

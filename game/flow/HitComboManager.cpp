@@ -14,6 +14,11 @@ using engine::core::Log;
 using engine::time::Time;
 using game::core::TimerState;
 
+combat::CombatEvent<int>& HitComboManager::OnAnyComboReached() {
+  static combat::CombatEvent<int> event;
+  return event;
+}
+
 HitComboManager::HitComboManager(const data::GameConfig& config) : config_(config) {
   enemyDiedListener_ = enemies::Enemy::OnEnemyDied().Add([this](enemies::Enemy& enemy) { OnEnemyDied(enemy); });
 }
@@ -76,6 +81,7 @@ bool HitComboManager::CheckIsSlowMotionEnabledByCombo() {
       _comboKillCount = combo.killCount;
       _slowMotionTimer.Start(std::max(combo.slowMotionDuration, 0.0f));
       if (!combo.prefabToSpawn.empty()) _comboHitFeedbackQueue.push(i);
+      OnAnyComboReached().Invoke(combo.killCount);
     }
     matched = true;
     break;

@@ -19,6 +19,7 @@
 #include <queue>
 #include <string>
 
+#include "game/combat/CombatEvent.h"
 #include "game/core/Timer.h"
 #include "game/data/configs/GameConfig.h"
 
@@ -44,6 +45,9 @@ class HitComboManager {
   HitComboManager& operator=(const HitComboManager&) = delete;
 
   void SetFeedbackSpawner(FeedbackSpawner spawner) { feedbackSpawner_ = std::move(spawner); }
+
+  // Raised each time a combo fires (see above), with its killCount.
+  static combat::CombatEvent<int>& OnAnyComboReached();
 
   // A level exists.
   bool CanBeUpdated() const;

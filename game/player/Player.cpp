@@ -78,6 +78,11 @@ void Player::ResetStaticsForTests() {
   CombatHook() = {};
 }
 
+combat::CombatEvent<Player&, int>& Player::OnAnyPlayerDamaged() {
+  static combat::CombatEvent<Player&, int> event;
+  return event;
+}
+
 // --- the slice tutorial's event ---------------------------------------------------------------
 
 int Player::Event::Add(std::function<void()> listener) {
@@ -270,6 +275,7 @@ void Player::TakeDamage() {
   if (hurts) --_health;
   PlaySound(audio::SoundNames::player_get_hit);
   Log::Info("Player: TakeDamage: hit, " + std::to_string(_health) + " health left" + (hurts ? "" : " (no damage yet)"));
+  if (hurts) OnAnyPlayerDamaged().Invoke(*this, 1);
   if (_health <= 0) Die();
 }
 

@@ -52,6 +52,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/spline/BezierSpline.h"
+#include "game/combat/CombatEvent.h"
 #include "game/combat/Sword.h"
 #include "game/data/configs/DeathAnimationConfig.h"
 #include "game/data/configs/PlayerConfig.h"
@@ -104,6 +105,8 @@ class Player : public engine::scene::Component, public flow::ILevelPlayer, publi
   };
   // Raised instead of a hit while the slice tutorial runs; the tutorial puts the player back.
   Event OnPlayerDeathInSliceTutorial;
+  // Raised for every hit of any player that costs health, with the player and the health lost.
+  static combat::CombatEvent<Player&, int>& OnAnyPlayerDamaged();
 
   // Authored references, resolved from the template's paths when the player wakes (or set by code
   // before that).

@@ -237,6 +237,16 @@ void Projectile::DestroySuccess() {
   UpdateLayer();
 }
 
+combat::CombatEvent<Projectile&>& Projectile::OnAnyProjectileDeflected() {
+  static combat::CombatEvent<Projectile&> event;
+  return event;
+}
+
+combat::CombatEvent<Projectile&>& Projectile::OnAnyProjectileReturned() {
+  static combat::CombatEvent<Projectile&> event;
+  return event;
+}
+
 void Projectile::Reflect(float forceScale) {
   if (_destroyed) return;
   // Back along the way it came, whatever it was flying at: a target it homed on is forgotten, or it
@@ -251,6 +261,7 @@ void Projectile::Reflect(float forceScale) {
   flight_ = back;
   SetRotation(back);
   ReflectShared();
+  OnAnyProjectileDeflected().Invoke(*this);
 }
 
 void Projectile::ReflectBackToOwner(float forceScale) {
@@ -269,6 +280,7 @@ void Projectile::ReflectBackToOwner(float forceScale) {
     body->SetUseGravity(false);
   }
   ReflectShared();
+  OnAnyProjectileReturned().Invoke(*this);
 }
 
 void Projectile::ReflectShared() {

@@ -43,6 +43,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "game/combat/CombatEvent.h"
 #include "game/combat/SwordCollisionHandler.h"
 #include "game/player/PlayerSeams.h"
 
@@ -101,6 +102,12 @@ class Projectile : public engine::scene::Component,
   void Reflect(float forceScale) override;
   // Homes on its thrower at m_speed * (1 + forceScale); spent at once when the thrower is gone; once.
   void ReflectBackToOwner(float forceScale) override;
+
+  // Raised for every projectile that Reflect sends back the way it came (each time).
+  static combat::CombatEvent<Projectile&>& OnAnyProjectileDeflected();
+  // Raised once for every projectile that ReflectBackToOwner sends homing on its thrower (not for
+  // one spent because its thrower is gone).
+  static combat::CombatEvent<Projectile&>& OnAnyProjectileReturned();
 
   // Aim points of the target: on the player its projectile target point (GetTargetPos) or its throw
   // target point plus the random offset (GetThrowtargetPos); on an enemy its projectile target point.

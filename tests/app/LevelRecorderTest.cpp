@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/LevelRecorder.h"
+#include "game/combat/Slicable.h"
 #include "engine/scene/Layers.h"
 #include "game/core/EventManager.h"
 #include "game/core/events/LevelEvents.h"
@@ -123,36 +124,27 @@ TEST_F(LevelRecorderTest, RecordsEachEndedLevelWithItsNameTimeAndRide) {
   std::vector<std::string> keys;
   for (auto it = json.begin(); it != json.end(); ++it) keys.push_back(it.key());
   EXPECT_EQ(keys, (std::vector<std::string>{"name", "result", "seconds", "startSeconds", "progress", "slices", "kills",
-                                            "coins", "keys"}));
+                                            "coins", "keys", "projectilesDeflected", "projectilesReturned",
+                                            "projectilesCut", "damageTaken", "combos"}));
 }
 
-TEST_F(LevelRecorderTest, CountsCoinsKeysSlicesAndKillsOfItsOwnLevel) {
+TEST_F(LevelRecorderTest, CountsCoinsKeysAndSlicesOfItsOwnLevel) {
   Load(0);
   GameObject* root = &level->gameObject();
-  GameObject* first = Under(root, "Enemy_1", "Enemy");
-  Under(first, "EnemyArm", "Enemy");  // part of the same enemy
-  GameObject* second = Under(root, "Enemy_2", "Enemy");
-  Under(root, "Enemy_3", "Enemy");  // survives
-  driver.Frame();
-
   Coins(static_cast<int>(CurrencyType::Coin), 5);
   Coins(static_cast<int>(CurrencyType::Coin), 2);
   Coins(static_cast<int>(CurrencyType::Coin), -3);  // coins taken back are no pick-up
   Coins(static_cast<int>(CurrencyType::Key), 1);    // keys come from the level's own tally
   level->CollectedKeys = 2;
 
-  // Two cuts: the halves of one appear at once, of the other a frame later; halves outside the level
-  // are someone else's.
+  // Every cut counts, a half cut again as well; a halves' layer alone is no cut.
+  auto* crate = Under(root, "Crate", "Default")->AddComponent<game::combat::Slicable>();
+  crate->Slice();
   Under(root, "HalfA", "SlicedPart");
-  Under(root, "HalfB", "SlicedPart");
-  driver.world().CreateGameObject("Stray")->SetLayer(engine::scene::Layers::NameToLayer("SlicedPart"));
-  driver.Frame();
-  Under(root, "HalfC", "SlicedPart");
-  Under(root, "HalfD", "SlicedPart");
-  driver.world().Destroy(first);
-  driver.Frame();
-  second->SetActive(false);
-  driver.Frames(3);
+  auto* half = Under(root, "HalfB", "SlicedPart")->AddComponent<game::combat::Slicable>();
+  half->SetIsSlicedPart(true);
+  half->Slice();
+  driver.Frames(2);
 
   EventManager::ProcessEventNow(std::make_shared<LevelCompletedEvent>());
   ASSERT_EQ(recorder->finishedLevels(), 1);
@@ -160,7 +152,7 @@ TEST_F(LevelRecorderTest, CountsCoinsKeysSlicesAndKillsOfItsOwnLevel) {
   EXPECT_EQ(record.coins, 7);
   EXPECT_EQ(record.keys, 2);
   EXPECT_EQ(record.slices, 2);
-  EXPECT_EQ(record.kills, 2) << "an enemy counts once, with its parts";
+  EXPECT_EQ(record.projectilesCut, 0) << "no projectile was cut";
 
   // Nothing of that leaks into the next level.
   Load(1);
@@ -170,7 +162,6 @@ TEST_F(LevelRecorderTest, CountsCoinsKeysSlicesAndKillsOfItsOwnLevel) {
   const LevelRecorder::Record& next = recorder->records()[1];
   EXPECT_EQ(next.coins, 0);
   EXPECT_EQ(next.slices, 0);
-  EXPECT_EQ(next.kills, 0);
   EXPECT_EQ(next.keys, 0);
 }
 

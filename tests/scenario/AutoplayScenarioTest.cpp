@@ -55,7 +55,15 @@ TEST(AutoplayScenario, TheBotFinishesTheFirstLevelsAndWinsNearlyAll) {
     EXPECT_GE(level["progress"].get<double>(), 0.0);
     EXPECT_LE(level["progress"].get<double>(), 1.0);
     EXPECT_TRUE(level["startSeconds"].is_number()) << "the bot never started " << level.dump();
+    for (const char* tally : {"slices", "kills", "projectilesDeflected", "projectilesReturned", "projectilesCut",
+                              "damageTaken", "combos"}) {
+      ASSERT_TRUE(level.contains(tally) && level[tally].is_number_integer()) << tally << " in " << level.dump();
+      EXPECT_GE(level[tally].get<int>(), 0) << tally;
+    }
+    // Every kill is a cut or a killing projectile; cut projectiles are among the cuts.
+    EXPECT_GE(level["slices"].get<int>(), level["projectilesCut"].get<int>()) << level.dump();
   }
+
   // Four of five; every level of a shorter list.
   EXPECT_GE(won, (4 * levels + 4) / 5) << summary["levels"].dump();
   EXPECT_TRUE(summary["errors"].empty()) << summary["errors"].dump();
