@@ -20,6 +20,9 @@ bool ScreenCapture::WritePng(const std::string& path, const std::vector<uint8_t>
   for (size_t y = 0; y < static_cast<size_t>(height); ++y) {
     std::copy_n(rgbaBottomUp.data() + (static_cast<size_t>(height) - 1 - y) * stride, stride, topDown.data() + y * stride);
   }
+  // The framebuffer's alpha is what blending left behind, not a picture's transparency: a see-through
+  // panel would come out see-through in the file. What the screen shows is opaque.
+  for (size_t alpha = 3; alpha < topDown.size(); alpha += 4) topDown[alpha] = 255;
   if (!stbi_write_png(path.c_str(), width, height, 4, topDown.data(), static_cast<int>(stride))) {
     core::Log::Error("ScreenCapture: WritePng: cannot write " + path);
     return false;

@@ -1,6 +1,7 @@
 #pragma once
 // Writes RGBA8 pixels to PNG. Rows are given bottom row first, as GL reads them back; the file is
-// written top row first.
+// written top row first, every pixel opaque (the screen shows no transparency, whatever alpha the
+// framebuffer holds).
 #include <cstdint>
 #include <string>
 #include <vector>

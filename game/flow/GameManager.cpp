@@ -18,6 +18,7 @@
 #include "game/player/PlayerSpeedTrigger.h"
 #include "game/skins/SkinSystem.h"
 #include "game/tutorial/SliceTutorial.h"
+#include "game/ui/UIManager.h"
 #include "game/ui/currency/CurrencyDisplayManager.h"
 
 namespace game::flow {
@@ -106,6 +107,8 @@ void GameManager::Awake() {
   }
 
   _hitComboManager = std::make_unique<HitComboManager>(Data());
+  _hitComboManager->SetFeedbackSpawner(
+      [this](const std::string& prefabToSpawn, int layer) { ShowComboFeedback(prefabToSpawn, layer); });
   for (uint32_t id : ListenedEvents()) EventManager::AddListener(this, id);
   registered_ = true;
   // A speed trigger that goes away hands the current player back its speed.
@@ -130,6 +133,23 @@ void GameManager::Update() {
   if (_hitComboManager) _hitComboManager->TryUpdate();
   if (_remoteVariablesReceived) Init();
   EventManager::Process(EventManager::kFrameBudgetSeconds);
+}
+
+void GameManager::ShowComboFeedback(const std::string& prefabToSpawn, int layer) {
+  // A marker over the play: it leaves the HUD usable and closes itself once it has shown.
+  ui::UIManager* ui = ui::UIManager::Instance();
+  if (!ui || !refs_.content) {
+    Log::Warning("GameManager: ShowComboFeedback: no UI to show \"" + prefabToSpawn + "\" on; skipped");
+    return;
+  }
+  std::string error;
+  engine::content::TemplatePtr source = refs_.content->LoadTemplate(prefabToSpawn, error);
+  if (!source) {
+    Log::Error("GameManager: ShowComboFeedback: " + error + "; skipped");
+    return;
+  }
+  ui->AddUIElement(ui::UIPrefab::FromTemplate(std::move(source)), ui::UILifeTime::Permanent, false,
+                   static_cast<ui::UILayer>(layer));
 }
 
 void GameManager::Init() {

@@ -3,7 +3,7 @@
 // the event bus; once the remote variables are in it runs the staged start-up (load the first level,
 // start the UI and its consent notice, wait for consent and the cloud services, then start ads,
 // attribution and Firebase with pauses between them). Every frame it steps the hit combos, then
-// drains the event bus.
+// drains the event bus. A combo's feedback element opens on the UI manager from its template.
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,6 +99,8 @@ class GameManager : public engine::scene::Component, public core::IEventListener
   void ReplacePlayer();
   int SavedLevelIndex() const;
   void ShowLoadingPanel(bool show);
+  // The hit combos' feedback: a new element from the template `prefabToSpawn` on the UI manager.
+  void ShowComboFeedback(const std::string& prefabToSpawn, int layer);
 
   static const std::vector<uint32_t>& ListenedEvents();
 

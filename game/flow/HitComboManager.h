@@ -12,8 +12,8 @@
 // Kill times are kept across levels; only those that can still count are kept (none older than the
 // longest maxTime, no more than the largest killCount).
 //
-// The feedback element goes to the UI through a spawner that the UI sets (SetFeedbackSpawner); without
-// one it is logged and dropped.
+// The feedback element goes to the UI through a spawner that the game manager sets
+// (SetFeedbackSpawner); without one it is logged and dropped.
 #include <deque>
 #include <functional>
 #include <queue>

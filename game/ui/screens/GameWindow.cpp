@@ -67,7 +67,7 @@ void GameWindow::OnEnable() {
   if (currency::UICoinDisplay* coins = coinDisplay.Get()) {
     coins->gameObject().SetActive(_gameWindowConfig.IsCoinDisplayActive(SavedLevelCount()));
   }
-  SetActiveIfThere(sliceTutorial, false);
+  HideSliceTutorialHint();
   ui::UIWindow::OnEnable();
 }
 
@@ -75,6 +75,9 @@ void GameWindow::OnDisable() {
   if (engine::ui::Button* button = throwKnifeButton.Get()) button->onClick.RemoveListener(throwListener_);
   if (engine::ui::Button* button = restartButton.Get()) button->onClick.RemoveListener(restartListener_);
   throwListener_ = restartListener_ = engine::ui::ClickEvent::kNoListener;
+  // The hint has a canvas of its own: without this it would stay up over the lobby after a level left
+  // in the middle of its tutorial.
+  HideSliceTutorialHint();
   ui::UIWindow::OnDisable();
 }
 
@@ -121,10 +124,24 @@ void GameWindow::OnRestartClicked() {
   manager->RestartLevel();
 }
 
-void GameWindow::SliceTutorialTriggerEnterListener(const tutorial::SliceTutorialViewData&) {
-  SetActiveIfThere(sliceTutorial, true);
+tutorial::SliceTutorial* GameWindow::SliceTutorialHint() {
+  if (!sliceTutorial) sliceTutorial = tutorial::SliceTutorial::Current();
+  return sliceTutorial.Get();
 }
 
-void GameWindow::SliceTutorialTriggerExitListener() { SetActiveIfThere(sliceTutorial, false); }
+void GameWindow::HideSliceTutorialHint() {
+  if (tutorial::SliceTutorial* hint = SliceTutorialHint()) hint->Hide();
+}
+
+void GameWindow::SliceTutorialTriggerEnterListener(const tutorial::SliceTutorialViewData& sliceTutorialViewData) {
+  if (tutorial::SliceTutorial* hint = SliceTutorialHint()) {
+    hint->Show(sliceTutorialViewData);
+  } else {
+    Log::Warning("GameWindow: SliceTutorialTriggerEnterListener: no slice tutorial hint; the tutorial runs "
+                 "without it");
+  }
+}
+
+void GameWindow::SliceTutorialTriggerExitListener() { HideSliceTutorialHint(); }
 
 }  // namespace game::ui::screens

@@ -1,15 +1,17 @@
 #pragma once
 // The in-game HUD, open while a level is played: level number, the path progress bar, the coins, a
 // key counter that pops up when a key is picked up (and hides disableKeyDisplayDuration seconds
-// after the last one), the restart button, the throwing-knife button and the slice tutorial's view.
+// after the last one), the restart button, the throwing-knife button and the slice tutorial's hint.
+// The hint belongs to the HUD: it is hidden whenever the HUD opens or closes, and the slice tutorial's
+// enter and exit calls show and hide it.
 // A coin dropped by an enemy that reaches the player sounds "drop_collect" with a short vibration.
 //
 //   { "type": "GameWindow", "currentLevelLabel": "Top/LevelLabel", "levelProgressBar": "Top/Progress",
 //     "coinDisplay": "Top/Coins", "keyDisplay": "Top/Keys", "restartButton": "Top/Restart",
 //     "throwKnifeButton": "ThrowArea", "sliceTutorial": "" }
 //
-// Paths below the window's object (sliceTutorial: the object shown while the slice tutorial runs;
-// may be left out).
+// Paths below the window's object. sliceTutorial names a SliceTutorial below the window; left out (as
+// shipped), the HUD uses the game's one hint on its own canvas (SliceTutorial::Current()).
 #include <functional>
 #include <string>
 
@@ -17,6 +19,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/ui/Button.h"
 #include "game/core/Timer.h"
+#include "game/tutorial/SliceTutorial.h"
 #include "game/ui/UIScreenSeams.h"
 #include "game/ui/UIWindow.h"
 #include "game/ui/currency/UICoinDisplay.h"
@@ -35,7 +38,7 @@ class GameWindow : public ui::UIWindow, public ui::IGameWindow {
   engine::scene::Ref<currency::UIKeyDisplay> keyDisplay;
   engine::scene::Ref<engine::ui::Button> restartButton;
   engine::scene::Ref<engine::ui::Button> throwKnifeButton;
-  engine::scene::Ref<engine::scene::GameObject> sliceTutorial;
+  engine::scene::Ref<tutorial::SliceTutorial> sliceTutorial;
 
   // Reports a level left by the restart button (its saved index); none: nothing is reported.
   static void SetLevelRestartReporter(std::function<void(int levelIndex)> reporter);
@@ -44,6 +47,8 @@ class GameWindow : public ui::UIWindow, public ui::IGameWindow {
   // Replaces the record read from the game configuration (before the window opens).
   void SetGameWindowConfig(const GameWindowConfig& config) { _gameWindowConfig = config; }
   bool IsKeyDisplayShown() const;
+  // The slice tutorial's hint this HUD shows and hides; null when the game has none.
+  tutorial::SliceTutorial* SliceTutorialHint();
 
   // IGameWindow.
   void SliceTutorialTriggerEnterListener(const tutorial::SliceTutorialViewData& sliceTutorialViewData) override;
@@ -80,6 +85,7 @@ class GameWindow : public ui::UIWindow, public ui::IGameWindow {
     std::string sliceTutorial;
   };
   void ShowKeyDisplay(bool show);
+  void HideSliceTutorialHint();
 
   Paths paths_;
   GameWindowConfig _gameWindowConfig;
