@@ -17,6 +17,7 @@
 #include "engine/spline/BezierSpline.h"
 #include "game/flow/LevelManager.h"
 #include "game/skins/EquipSkinTrigger.h"
+#include "app/ComponentTypes.h"
 #include "game/skins/SkinSystem.h"
 #include "game/skins/SwordSkinComponent.h"
 #include "tests/game/skins/SkinGameFixture.h"
@@ -175,6 +176,7 @@ class TrySkinLevelTest : public SkinContentTest {
  protected:
   void SetUp() override {
     SkinContentTest::SetUp();
+    app::RegisterComponentTypes();  // the level also holds props and enemies
     savedLayers = engine::scene::Layers::Names();
     physics = std::make_unique<engine::physics::PhysicsWorld>(driver.world());
     ASSERT_TRUE(physics->LoadLayers(store));
