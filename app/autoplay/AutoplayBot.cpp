@@ -20,6 +20,8 @@ constexpr float kDegToRad = 0.01745329252f;
 // A stroke that has not reached its end by then is over anyway (the target moved, or it is out of
 // the blade's reach).
 constexpr double kStrokeSeconds = 0.4;
+// A shield nearer than this to the target on the screen (in screen heights) bends the strokes.
+constexpr float kShieldNear = 0.15f;
 // The finger lifts after pressing against the edge this long.
 constexpr float kPinnedSeconds = 0.1f;
 // The start drag gives up after this long (the level keeps waiting; the sweeps that follow drag on).
@@ -34,7 +36,8 @@ bool CarriesSlicable(const GameObject& object) {
 }  // namespace
 
 const std::vector<std::string>& AutoplayBot::TargetLayers() {
-  static const std::vector<std::string> layers{"Enemy", "EnemySword", "Protector", "Projectile_Enemy", "Pickup"};
+  // Shields are not among them: a blade that meets one is knocked back.
+  static const std::vector<std::string> layers{"Enemy", "EnemySword", "Projectile_Enemy", "Pickup"};
   return layers;
 }
 
@@ -145,10 +148,17 @@ void AutoplayBot::Look(const engine::render::Camera& camera, double seconds) {
     if (int layer = engine::scene::Layers::NameToLayer(name); layer >= 0) targetLayers.insert(layer);
   }
   const int swordLayer = engine::scene::Layers::NameToLayer("Sword");
+  const int shieldLayer = engine::scene::Layers::NameToLayer("Protector");
+  shields_.clear();
   GameObject* sword = nullptr;
   for (GameObject* root : world_.rootObjects()) {
     root->VisitDepthFirst(false, [&](GameObject& object) {
       if (!sword && swordLayer >= 0 && object.layer() == swordLayer) sword = &object;
+      if (shieldLayer >= 0 && object.layer() == shieldLayer) {
+        glm::vec3 p = camera.WorldToScreenPoint(object.transform().position());
+        if (p.z > camera.nearClipPlane && p.z <= limits_.watchDepth) shields_.push_back({p.x, p.y});
+        return true;
+      }
       if (!targetLayers.count(object.layer()) && !CarriesSlicable(object)) return true;
       glm::vec3 p = camera.WorldToScreenPoint(object.transform().position());
       bool onScreen = p.x >= 0.0f && p.x < screen_.x && p.y >= 0.0f && p.y < screen_.y;
@@ -215,7 +225,7 @@ void AutoplayBot::PlanPlay(double seconds) {
     target_ = aim->object;
     strokeSide_ = Uniform(0.0, 1.0) < 0.5 ? -1.0f : 1.0f;
     strokeStarted_ = -1.0;
-    NewStroke();
+    NewStroke(aim->screen);
   }
   const glm::vec2 from = ClampToReach(aim->screen - strokeSide_ * strokeHalf_ * strokeAxis_);
   const glm::vec2 to = ClampToReach(aim->screen + strokeSide_ * strokeHalf_ * strokeAxis_);
@@ -236,7 +246,7 @@ void AutoplayBot::PlanPlay(double seconds) {
   if (arrived || seconds - strokeStarted_ > kStrokeSeconds) {
     // Back the other way; still within reach, the next stroke starts at once.
     strokeSide_ = -strokeSide_;
-    NewStroke();
+    NewStroke(aim->screen);
     strokeStarted_ = -1.0;
     if (aim->depth <= limits_.strikeDepth) {
       strokeStarted_ = seconds;
@@ -245,13 +255,29 @@ void AutoplayBot::PlanPlay(double seconds) {
   }
 }
 
-void AutoplayBot::NewStroke() {
+void AutoplayBot::NewStroke(glm::vec2 target) {
   // Mostly flat slashes, now and then a steep one.
   double degrees =
       Uniform(0.0, 1.0) < 0.75 ? Uniform(-35.0, 35.0) : Uniform(50.0, 70.0) * (Uniform(0.0, 1.0) < 0.5 ? -1.0 : 1.0);
   float angle = static_cast<float>(degrees) * kDegToRad;
   strokeAxis_ = {std::cos(angle), std::sin(angle)};
   strokeHalf_ = limits_.strokeLength * screen_.y * static_cast<float>(Uniform(0.8, 1.25));
+
+  // A shield beside the target: strike across the line from the shield to the target, so the whole
+  // stroke stays at least as far from the shield as the target is.
+  const glm::vec2* nearest = nullptr;
+  float nearestDistance = kShieldNear * screen_.y;
+  for (const glm::vec2& shield : shields_) {
+    float d = glm::distance(shield, target);
+    if (d > 1.0f && d < nearestDistance) {
+      nearest = &shield;
+      nearestDistance = d;
+    }
+  }
+  if (nearest) {
+    glm::vec2 away = (target - *nearest) / nearestDistance;
+    strokeAxis_ = {-away.y, away.x};
+  }
 }
 
 void AutoplayBot::NewIdleSweep(double seconds) {

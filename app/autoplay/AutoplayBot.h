@@ -6,10 +6,12 @@
 //   - A new camera (a new level, so a new player): the finger lifts, waits a human reaction time,
 //     presses in the lower middle of the screen and drags upwards far enough to start the level, and
 //     keeps holding.
-//   - Targets: the nearest object ahead, on screen, on the layers "Enemy", "EnemySword", "Protector",
+//   - Targets: the nearest object ahead, on screen, on the layers "Enemy", "EnemySword",
 //     "Projectile_Enemy" or "Pickup", or carrying a component named "Slicable" (the props that can be
 //     cut). While it is far the blade waits beside it; once it is within reach, strokes sweep the blade
 //     through its place on the screen, from alternating sides, until it has passed.
+//   - Shields (the layer "Protector") are never aimed at: a blade that meets one is knocked back. A
+//     stroke at a target with a shield beside it on the screen runs across the line from the shield.
 //   - Nothing ahead: idle sweeps, so the blade never rests (the sword hides and switches its colliders
 //     off when it is idle).
 //   - The finger stays on the screen; pinned at an edge it lifts and presses again nearer the middle.
@@ -103,7 +105,7 @@ class AutoplayBot final : public engine::input::IInputSource {
   void Look(const engine::render::Camera& camera, double seconds);
   void PlanStart(double seconds);
   void PlanPlay(double seconds);
-  void NewStroke();
+  void NewStroke(glm::vec2 target);
   void NewIdleSweep(double seconds);
   void Move(float dt, float speedLimit, bool followBlade);
   void Press(engine::input::InputState& state);
@@ -132,6 +134,7 @@ class AutoplayBot final : public engine::input::IInputSource {
 
   // What is ahead, nearest first, and since when each target has been noticed.
   std::vector<Seen> ahead_;
+  std::vector<glm::vec2> shields_;  // shields ahead, on the screen
   std::map<Key, double> noticedAt_;
 
   engine::scene::Ref<engine::scene::GameObject> target_;

@@ -292,6 +292,30 @@ TEST(AutoplayBot, StrokesSweepTheBladeThroughTheNearestTargetAsItComes) {
   EXPECT_EQ(rig.bot->target(), further);
 }
 
+TEST(AutoplayBot, StrokesAtATargetBesideAShieldKeepAwayFromTheShield) {
+  Rig rig;
+  rig.rideSpeed = 2.0f;  // slow enough for strokes from both sides
+  rig.ride->speed = rig.rideSpeed;
+  GameObject* enemy = rig.Place("Enemy", {0.0f, 1.8f, 16.0f});
+  GameObject* shield = rig.Place("Protector", {0.12f, 1.8f, 15.9f});
+  const AutoplayLimits limits;
+  float closest = 1e9f;
+  float apart = 0.0f;
+  int framesStriking = 0;
+  while (rig.Depth(*enemy) > 0.8f && rig.Now() < 12.0) {
+    rig.Frame();
+    if (rig.Depth(*enemy) > limits.strikeDepth || rig.bot->target() != enemy) continue;
+    ++framesStriking;
+    apart = glm::distance(rig.Project(*enemy), rig.Project(*shield));
+    closest = std::min(closest, glm::distance(rig.BladeOnScreen(), rig.Project(*shield)) / apart);
+  }
+  ASSERT_GT(framesStriking, 0) << "never struck at the enemy";
+  EXPECT_NE(rig.bot->target(), shield);
+  // The strokes run square to the line from the shield, so the blade sweeping through the target
+  // never comes much nearer the shield than the target is (a stroke along that line would cross it).
+  EXPECT_GT(closest, 0.6f) << "a stroke ran towards the shield (" << apart << " px apart on screen)";
+}
+
 struct Sighting {
   const char* name;
   const char* layer;
@@ -314,7 +338,7 @@ TEST_P(AutoplayBotSightTest, AimsOnlyAtWhatItMayCutAndCanSee) {
 INSTANTIATE_TEST_SUITE_P(Objects, AutoplayBotSightTest,
                          ::testing::Values(Sighting{"Enemy", "Enemy", false, {0.3f, 0.0f, 6.0f}, true},
                                            Sighting{"EnemySword", "EnemySword", false, {0.3f, 0.0f, 6.0f}, true},
-                                           Sighting{"Protector", "Protector", false, {0.3f, 0.0f, 6.0f}, true},
+                                           Sighting{"Protector", "Protector", false, {0.3f, 0.0f, 6.0f}, false},
                                            Sighting{"Projectile", "Projectile_Enemy", false, {0.3f, 0.0f, 6.0f}, true},
                                            Sighting{"Pickup", "Pickup", false, {0.3f, 0.0f, 6.0f}, true},
                                            Sighting{"SlicableProp", "Default", true, {0.3f, 0.0f, 6.0f}, true},
