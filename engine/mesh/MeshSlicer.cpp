@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include <glm/geometric.hpp>
 
@@ -157,6 +158,54 @@ struct Scratch {
   std::vector<glm::vec4>& Gather(int side, glm::vec4) { return gather4[side]; }
 };
 thread_local Scratch tScratch;
+
+// Halves of small meshes go back to a short list per thread when their last owner lets go, with
+// their arrays' memory, and the next cuts fill them again: the game cuts the same few objects and
+// their pieces over and over, and a small cut would otherwise spend much of its time allocating
+// and freeing a dozen arrays. Whatever thread lets a half go keeps it; big halves are freed.
+class HalfPool {
+ public:
+  static constexpr size_t kKept = 4;
+  static constexpr size_t kLargestKept = kSmallHalf;  // vertices a kept half may have room for
+
+  ~HalfPool();
+  std::unique_ptr<Mesh> Take() {
+    if (spare_.empty()) return std::make_unique<Mesh>();
+    std::unique_ptr<Mesh> mesh = std::move(spare_.back());
+    spare_.pop_back();
+    return mesh;
+  }
+  void Give(Mesh* mesh) {
+    if (spare_.size() >= kKept || mesh->positions.capacity() > kLargestKept) {
+      delete mesh;
+      return;
+    }
+    // Emptied now, so that nothing of the old half is held or can show through in the next one.
+    mesh->name.clear();
+    mesh->positions.clear();
+    mesh->normals.clear();
+    mesh->uvs.clear();
+    mesh->colors.clear();
+    for (auto& indices : mesh->submeshes) indices.clear();
+    mesh->version = 0;
+    spare_.emplace_back(mesh);
+  }
+
+ private:
+  std::vector<std::unique_ptr<Mesh>> spare_;
+};
+// Set once this thread's pool is gone (thread or program exit): halves let go after that are
+// simply freed. Plain data, so it can be read at any point of the thread's end.
+thread_local bool tHalfPoolGone = false;
+thread_local HalfPool tHalfPool;
+HalfPool::~HalfPool() { tHalfPoolGone = true; }
+
+struct ReturnToPool {
+  void operator()(Mesh* mesh) const {
+    if (tHalfPoolGone) delete mesh;
+    else tHalfPool.Give(mesh);
+  }
+};
 
 class Slicer {
  public:
@@ -605,10 +654,14 @@ class Slicer {
     const size_t lowerTotal = lowerSide_ + cuts + caps, upperTotal = upperSide_ + cuts + caps;
     T *lo, *up;
     if (smallHalves_) {
-      lo = Gather<T>(0, lowerTotal);
-      up = Gather<T>(1, upperTotal);
-      CopyRuns(from.data(), lo, s_.lowerRuns);
-      CopyRuns(from.data(), up, s_.upperRuns);
+      lo = Gather<T>(0, lowerTotal + 1);  // one more for the compacting copy's last write
+      up = Gather<T>(1, upperTotal + 1);
+      if (ShortRuns()) {
+        CompactCopy(from.data(), lo, up);
+      } else {
+        CopyRuns(from.data(), lo, s_.lowerRuns);
+        CopyRuns(from.data(), up, s_.upperRuns);
+      }
     } else {
       AppendRuns(from, lower, s_.lowerRuns, lowerTotal);
       AppendRuns(from, upper, s_.upperRuns, upperTotal);
@@ -634,6 +687,21 @@ class Slicer {
     std::vector<T>& buffer = s_.Gather(side, T{});
     if (buffer.size() < total) buffer.resize(total);  // grows only, so it is not cleared every time
     return buffer.data();
+  }
+  // Runs of a few vertices each (small meshes cut across their faces) cost more as one copy call
+  // per run than a pass that writes every vertex to both halves and advances where it is kept.
+  bool ShortRuns() const { return (s_.lowerRuns.size() + s_.upperRuns.size()) * 8 > in_.positions.size(); }
+  template <typename T>
+  void CompactCopy(const T* from, T* lower, T* upper) const {
+    const uint8_t* codes = s_.code.data();
+    const size_t count = in_.positions.size();
+    size_t l = 0, u = 0;
+    for (size_t i = 0; i < count; ++i) {
+      lower[l] = from[i];
+      upper[u] = from[i];
+      l += codes[i] != kAbove;
+      u += codes[i] != kBelow;
+    }
   }
   template <typename T>
   static void CopyRuns(const T* from, T* to, const std::vector<std::pair<uint32_t, uint32_t>>& runs) {
@@ -1002,14 +1070,14 @@ std::optional<SlicedHull> MeshSlicer::Slice(const Mesh& mesh, const glm::vec3& p
     if (slicer.Error()) return refuse();
     return std::nullopt;  // the plane misses the mesh: not an error, callers try another plane
   }
-  Mesh lower, upper;
-  if (!slicer.SplitTriangles(lower, upper)) return refuse();
+  std::unique_ptr<Mesh> lower = tHalfPool.Take(), upper = tHalfPool.Take();
+  if (!slicer.SplitTriangles(*lower, *upper)) return refuse();
   slicer.BuildCaps();
-  slicer.WriteVertices(lower, upper);
-  slicer.WriteCaps(lower, upper);
-  lower.name = mesh.name + "_lower";
-  upper.name = mesh.name + "_upper";
-  return SlicedHull(std::make_shared<Mesh>(std::move(lower)), std::make_shared<Mesh>(std::move(upper)), planePoint,
+  slicer.WriteVertices(*lower, *upper);
+  slicer.WriteCaps(*lower, *upper);
+  lower->name.assign(mesh.name).append("_lower");
+  upper->name.assign(mesh.name).append("_upper");
+  return SlicedHull(MeshPtr(lower.release(), ReturnToPool{}), MeshPtr(upper.release(), ReturnToPool{}), planePoint,
                     normal, slicer.CapSubmesh(), slicer.Stats());
 }
 
