@@ -372,33 +372,52 @@ std::vector<glm::vec3> SampledSupportPoints(const std::vector<glm::vec3>& points
   thread_local std::vector<float> sx, sy, sz, values;
   const uint32_t count = uint32_t(points.size());
   const uint32_t samples = (count + stride - 1) / stride, padded = (samples + 3) / 4 * 4;
-  for (auto* v : {&sx, &sy, &sz, &values}) v->resize(padded);
+  for (auto* v : {&sx, &sy, &sz}) v->resize(padded);
+  values.resize(size_t(padded) * 2);
   for (uint32_t k = 0; k < padded; ++k) {
     const glm::vec3& p = points[std::min(k, samples - 1) * stride];
     sx[k] = p.x;
     sy[k] = p.y;
     sz[k] = p.z;
   }
-  std::vector<uint32_t> index;
-  index.reserve(directions.size());
-  for (const glm::vec3& d : directions) {
-    // The largest value over the sample, keeping the values, then the first sample that has it.
+  std::vector<uint32_t> index(directions.size());
+  std::vector<float> top(directions.size());
+  // The largest value over the sample for two directions at a time (they share the loads), keeping
+  // the values, then the first sample that has each.
+  for (size_t j = 0; j < directions.size(); j += 2) {
+    const glm::vec3 &d = directions[j], &e = directions[std::min(j + 1, directions.size() - 1)];
     const Float4 dx = {d.x, d.x, d.x, d.x}, dy = {d.y, d.y, d.y, d.y}, dz = {d.z, d.z, d.z, d.z};
-    Float4 most = {-INFINITY, -INFINITY, -INFINITY, -INFINITY};
+    const Float4 ex = {e.x, e.x, e.x, e.x}, ey = {e.y, e.y, e.y, e.y}, ez = {e.z, e.z, e.z, e.z};
+    Float4 most = {-INFINITY, -INFINITY, -INFINITY, -INFINITY}, other = most;
+    float* dValues = values.data();
+    float* eValues = values.data() + padded;
     for (uint32_t k = 0; k < padded; k += 4) {
-      const Float4 v = Load4(&sx[k]) * dx + Load4(&sy[k]) * dy + Load4(&sz[k]) * dz;
-      std::memcpy(&values[k], &v, sizeof(v));
+      const Float4 x = Load4(&sx[k]), y = Load4(&sy[k]), z = Load4(&sz[k]);
+      const Float4 v = x * dx + y * dy + z * dz, w = x * ex + y * ey + z * ez;
+      std::memcpy(&dValues[k], &v, sizeof(v));
+      std::memcpy(&eValues[k], &w, sizeof(w));
       most = v > most ? v : most;
+      other = w > other ? w : other;
     }
-    float value = std::max(std::max(most[0], most[1]), std::max(most[2], most[3]));
-    const Float4 top = {value, value, value, value};
-    uint32_t best = 0;  // stays if the sums overflowed: the climb and the growth make up for it
-    for (uint32_t k = 0; k < padded; k += 4) {
-      if (const unsigned at = LaneBits(Load4(&values[k]) == top)) {
-        best = std::min(k + uint32_t(std::countr_zero(at)), samples - 1);
-        break;
+    const float highs[2] = {std::max(std::max(most[0], most[1]), std::max(most[2], most[3])),
+                            std::max(std::max(other[0], other[1]), std::max(other[2], other[3]))};
+    for (size_t t = 0; t < 2 && j + t < directions.size(); ++t) {
+      const float* row = t == 0 ? dValues : eValues;
+      const Float4 high = {highs[t], highs[t], highs[t], highs[t]};
+      index[j + t] = 0;  // stays if the sums overflowed: the climb and the growth make up for it
+      top[j + t] = highs[t];
+      for (uint32_t k = 0; k < padded; k += 4) {
+        if (const unsigned at = LaneBits(Load4(&row[k]) == high)) {
+          index[j + t] = std::min(k + uint32_t(std::countr_zero(at)), samples - 1);
+          break;
+        }
       }
     }
+  }
+  for (size_t j = 0; j < directions.size(); ++j) {
+    const glm::vec3& d = directions[j];
+    uint32_t best = index[j];
+    float value = top[j];
     // Climb among the neighbours in order until none is better.
     best *= stride;
     for (uint32_t was = ~0u; was != best;) {
@@ -410,7 +429,7 @@ std::vector<glm::vec3> SampledSupportPoints(const std::vector<glm::vec3>& points
         value = v > value ? v : value;
       }
     }
-    index.push_back(best);
+    index[j] = best;
   }
   return KeptPoints(points, index);
 }
