@@ -513,15 +513,18 @@ class SmallHull {
       if (std::max(top[0], top[1]) - face.d > 100.0 * eps_) return false;
     }
     // Faces renumbered in the order they are kept.
-    out.triangles.clear();
-    out.neighbours.clear();
-    out.normals.clear();
-    for (uint32_t k = 0; k < alive_.size(); ++k) faces_[alive_[k]].stamp = k;
-    for (uint32_t f : alive_) {
-      const Face& face = faces_[f];
-      out.triangles.insert(out.triangles.end(), {face.v[0], face.v[1], face.v[2]});
-      for (int e = 0; e < 3; ++e) out.neighbours.push_back(faces_[size_t(Across(face, e))].stamp);
-      out.normals.push_back(face.normal);
+    const size_t kept = alive_.size();
+    out.triangles.resize(kept * 3);
+    out.neighbours.resize(kept * 3);
+    out.normals.resize(kept);
+    for (uint32_t k = 0; k < kept; ++k) faces_[alive_[k]].stamp = k;
+    for (size_t k = 0; k < kept; ++k) {
+      const Face& face = faces_[alive_[k]];
+      for (int e = 0; e < 3; ++e) {
+        out.triangles[3 * k + size_t(e)] = face.v[e];
+        out.neighbours[3 * k + size_t(e)] = faces_[size_t(Across(face, e))].stamp;
+      }
+      out.normals[k] = face.normal;
     }
     return !alive_.empty();
   }
