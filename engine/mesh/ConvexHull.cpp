@@ -740,8 +740,20 @@ ConvexHull ConvexHull::Build(const std::vector<glm::vec3>& points) { return Buil
 
 ConvexHull ConvexHull::Build(const std::vector<glm::vec3>& input, const Options& options) {
   ConvexHull hull;
-  size_t finite = 0;
-  for (const glm::vec3& p : input) finite += std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+  // Whether every coordinate is finite, from the float bits in one pass the compiler vectorises
+  // (with the sign cleared, infinity and NaN are above every finite value); only otherwise are the
+  // finite points counted.
+  static_assert(sizeof(glm::vec3) == 3 * sizeof(float));
+  const float* coordinates = input.empty() ? nullptr : &input[0].x;
+  int32_t maxBits = 0;
+  for (size_t i = 0; i < input.size() * 3; ++i) {
+    maxBits = std::max(maxBits, int32_t(std::bit_cast<uint32_t>(coordinates[i]) & 0x7fffffffu));
+  }
+  size_t finite = input.size();
+  if (maxBits >= 0x7f800000) {
+    finite = 0;
+    for (const glm::vec3& p : input) finite += std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+  }
   std::vector<glm::vec3> filtered;
   if (finite != input.size()) {
     filtered.reserve(finite);

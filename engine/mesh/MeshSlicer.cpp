@@ -162,12 +162,15 @@ thread_local Scratch tScratch;
 // Halves of small meshes go back to a short list per thread when their last owner lets go, with
 // their arrays' memory, and the next cuts fill them again: the game cuts the same few objects and
 // their pieces over and over, and a small cut would otherwise spend much of its time allocating
-// and freeing a dozen arrays. Whatever thread lets a half go keeps it; big halves are freed.
+// and freeing a dozen arrays. A half let go on a thread that cuts keeps to that thread's list;
+// big halves, and halves let go elsewhere, are freed.
 class HalfPool {
  public:
   static constexpr size_t kKept = 4;
   static constexpr size_t kLargestKept = kSmallHalf;  // vertices a kept half may have room for
+  static constexpr size_t kLargestKeptIndices = kSmallHalf * 8;
 
+  HalfPool();
   ~HalfPool();
   std::unique_ptr<Mesh> Take() {
     if (spare_.empty()) return std::make_unique<Mesh>();
@@ -176,7 +179,9 @@ class HalfPool {
     return mesh;
   }
   void Give(Mesh* mesh) {
-    if (spare_.size() >= kKept || mesh->positions.capacity() > kLargestKept) {
+    size_t indices = 0;
+    for (const auto& list : mesh->submeshes) indices += list.capacity();
+    if (spare_.size() >= kKept || mesh->positions.capacity() > kLargestKept || indices > kLargestKeptIndices) {
       delete mesh;
       return;
     }
@@ -194,16 +199,19 @@ class HalfPool {
  private:
   std::vector<std::unique_ptr<Mesh>> spare_;
 };
-// Set once this thread's pool is gone (thread or program exit): halves let go after that are
-// simply freed. Plain data, so it can be read at any point of the thread's end.
-thread_local bool tHalfPoolGone = false;
+// Whether this thread's list exists: not yet (the thread has not cut), yes, or no more (its end
+// has come). Plain data, so it can be read at any point of the thread's life, and letting a half
+// go never makes a list.
+enum class PoolState : uint8_t { kNone, kAlive, kGone };
+thread_local PoolState tHalfPoolState = PoolState::kNone;
 thread_local HalfPool tHalfPool;
-HalfPool::~HalfPool() { tHalfPoolGone = true; }
+HalfPool::HalfPool() { tHalfPoolState = PoolState::kAlive; }
+HalfPool::~HalfPool() { tHalfPoolState = PoolState::kGone; }
 
 struct ReturnToPool {
   void operator()(Mesh* mesh) const {
-    if (tHalfPoolGone) delete mesh;
-    else tHalfPool.Give(mesh);
+    if (tHalfPoolState == PoolState::kAlive) tHalfPool.Give(mesh);
+    else delete mesh;
   }
 };
 

@@ -102,16 +102,18 @@ TEST(SlicerHalfReuse, HalvesStillHeldAreNotTouchedByLaterCuts) {
   ExpectSameMesh(*kept->Upper(), upper, "upper");
 }
 
-// The game may let a half go on another thread than the one that cut it: each thread keeps what
-// it lets go, and a thread's end frees it.
+// The game may let a half go on another thread than the one that cut it. There it is freed, or
+// kept for that thread's own cuts once it cuts; a thread's end frees what it kept.
 TEST(SlicerHalfReuse, HalvesLetGoOnAnotherThreadStayWhole) {
   std::optional<SlicedHull> cut = MeshSlicer::Slice(RichSphere(), {0, 0, 0}, {0.3f, 1, 0});
   ASSERT_TRUE(cut.has_value());
   std::string closure;
   std::thread other([held = std::move(cut), &closure]() mutable {
-    held.reset();  // into this thread's list
-    std::optional<SlicedHull> here = MeshSlicer::Slice(PlainBox(), {0, 0, 0}, {1, 1, 0});
-    closure = here ? ClosureProblem(*here->Lower()) + ClosureProblem(*here->Upper()) : "no cut";
+    held.reset();  // this thread has not cut: freed
+    for (int k = 0; k < 3; ++k) {  // now it cuts, keeps and cuts again into what it kept
+      std::optional<SlicedHull> here = MeshSlicer::Slice(PlainBox(), {0, 0, 0}, {1, 1, float(k)});
+      closure += here ? ClosureProblem(*here->Lower()) + ClosureProblem(*here->Upper()) : "no cut";
+    }
   });
   other.join();
   EXPECT_EQ(closure, "");
