@@ -705,10 +705,13 @@ class Slicer {
     const size_t count = in_.positions.size();
     size_t l = 0, u = 0;
     for (size_t i = 0; i < count; ++i) {
-      lower[l] = from[i];
-      upper[u] = from[i];
-      l += codes[i] != kAbove;
-      u += codes[i] != kBelow;
+      // Read before the writes, which could otherwise change them as far as the compiler knows.
+      const uint8_t code = codes[i];
+      const T value = from[i];
+      lower[l] = value;
+      upper[u] = value;
+      l += code != kAbove;
+      u += code != kBelow;
     }
   }
   template <typename T>
