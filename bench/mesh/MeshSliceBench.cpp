@@ -234,10 +234,10 @@ size_t MakeBody(const Mesh& half) {
   std::unique_ptr<btCollisionShape> shape;
   size_t points = 0;
   if (hull.IsValid()) {
-    auto convex = std::make_unique<btConvexHullShape>();
-    for (const glm::vec3& p : hull.Points()) convex->addPoint(btVector3(p.x, p.y, p.z), false);
-    convex->recalcLocalAabb();
-    points = hull.Points().size();
+    // The shape takes the points in one copy (and its bounds once), not a point at a time.
+    const std::vector<glm::vec3>& corners = hull.Points();
+    auto convex = std::make_unique<btConvexHullShape>(&corners[0].x, int(corners.size()), int(sizeof(glm::vec3)));
+    points = corners.size();
     shape = std::move(convex);
   } else {
     engine::mesh::Bounds b = half.bounds();

@@ -1,6 +1,7 @@
 #include "engine/mesh/ConvexHull.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -14,6 +15,24 @@
 
 namespace engine::mesh {
 namespace detail {
+
+using Float4 = float __attribute__((vector_size(16)));  // GCC and Clang vector types
+using Int4 = int32_t __attribute__((vector_size(16)));
+
+inline Float4 Load4(const float* at) {
+  Float4 v;
+  std::memcpy(&v, at, sizeof(v));
+  return v;
+}
+
+// One bit per lane where `mask` holds, lane 0 lowest.
+inline unsigned LaneBits(Int4 mask) {
+#if defined(__SSE__)
+  return unsigned(__builtin_ia32_movmskps(Float4(mask)));
+#else
+  return unsigned((mask[0] & 1) | (mask[1] & 2) | (mask[2] & 4) | (mask[3] & 8));
+#endif
+}
 
 // The cloud sorted into the cells of a grid, each cell's points with their bounding box, and the
 // cells in blocks of neighbours with the box of the block. A box whose far corner along a direction
@@ -142,14 +161,6 @@ class BoxedCloud {
   }
 
  private:
-  using Float4 = float __attribute__((vector_size(16)));  // GCC and Clang vector type
-
-  static Float4 Load4(const float* at) {
-    Float4 v;
-    std::memcpy(&v, at, sizeof(v));
-    return v;
-  }
-
   // Centres and half sizes of boxes in flat arrays padded to whole groups of four, and each box's
   // reach along the last direction.
   struct Boxes {
@@ -234,6 +245,10 @@ class BoxedCloud {
 namespace {
 
 using detail::BoxedCloud;
+using detail::Float4;
+using detail::Int4;
+using detail::LaneBits;
+using detail::Load4;
 
 constexpr uint32_t kNoPlane = 0xffffffffu;
 // Clouds of at least twice this many points start from a sample of about this many, unless that
@@ -250,15 +265,15 @@ struct Adjacency {
 };
 thread_local Adjacency tAdjacency;
 thread_local std::vector<glm::vec3> tScaledNormals;
-thread_local std::vector<uint32_t> tNumber, tFaceOf, tStack;
-thread_local std::vector<std::pair<uint32_t, uint32_t>> tPairs;
+thread_local std::vector<uint32_t> tNumber, tFaceOf, tStack, tMembers, tMark;
 
-// A face's scaled normal and those of its neighbours across its edges, for one step of a walk.
+// Four of the faces a walk may step to from one face (itself first): their scaled normals.
 struct FaceStep {
   float x[4], y[4], z[4];
   uint32_t to[4];
 };
 thread_local std::vector<FaceStep> tSteps;
+thread_local std::vector<uint32_t> tStepStart;  // each face's first block of steps
 
 
 // Why a cloud spans no volume, or empty if it does.
@@ -354,60 +369,67 @@ std::vector<glm::vec3> SupportPoints(const std::vector<glm::vec3>& points, Boxed
 // afterwards; the growth covers what the choice misses.
 std::vector<glm::vec3> SampledSupportPoints(const std::vector<glm::vec3>& points, const std::vector<glm::vec3>& directions,
                                             uint32_t stride) {
-  using Float4 = float __attribute__((vector_size(16)));
-  using Int4 = int32_t __attribute__((vector_size(16)));
-  thread_local std::vector<float> sx, sy, sz;
+  thread_local std::vector<float> sx, sy, sz, values;
   const uint32_t count = uint32_t(points.size());
   const uint32_t samples = (count + stride - 1) / stride, padded = (samples + 3) / 4 * 4;
-  sx.resize(padded);
-  sy.resize(padded);
-  sz.resize(padded);
+  for (auto* v : {&sx, &sy, &sz}) v->resize(padded);
+  values.resize(size_t(padded) * 2);
   for (uint32_t k = 0; k < padded; ++k) {
     const glm::vec3& p = points[std::min(k, samples - 1) * stride];
     sx[k] = p.x;
     sy[k] = p.y;
     sz[k] = p.z;
   }
-  std::vector<uint32_t> index;
-  index.reserve(directions.size());
-  for (const glm::vec3& d : directions) {
+  std::vector<uint32_t> index(directions.size());
+  std::vector<float> top(directions.size());
+  // The largest value over the sample for two directions at a time (they share the loads), keeping
+  // the values, then the first sample that has each.
+  for (size_t j = 0; j < directions.size(); j += 2) {
+    const glm::vec3 &d = directions[j], &e = directions[std::min(j + 1, directions.size() - 1)];
     const Float4 dx = {d.x, d.x, d.x, d.x}, dy = {d.y, d.y, d.y, d.y}, dz = {d.z, d.z, d.z, d.z};
-    Float4 most = {-INFINITY, -INFINITY, -INFINITY, -INFINITY};
-    Int4 at = {0, 0, 0, 0}, lane = {0, 1, 2, 3};
-    const Int4 four = {4, 4, 4, 4};
-    for (uint32_t k = 0; k < padded; k += 4, lane += four) {
-      Float4 x, y, z;
-      std::memcpy(&x, &sx[k], sizeof(x));
-      std::memcpy(&y, &sy[k], sizeof(y));
-      std::memcpy(&z, &sz[k], sizeof(z));
-      const Float4 v = x * dx + y * dy + z * dz;
-      const Int4 better = v > most;
-      at = better ? lane : at;
-      most = better ? v : most;
+    const Float4 ex = {e.x, e.x, e.x, e.x}, ey = {e.y, e.y, e.y, e.y}, ez = {e.z, e.z, e.z, e.z};
+    Float4 most = {-INFINITY, -INFINITY, -INFINITY, -INFINITY}, other = most;
+    float* dValues = values.data();
+    float* eValues = values.data() + padded;
+    for (uint32_t k = 0; k < padded; k += 4) {
+      const Float4 x = Load4(&sx[k]), y = Load4(&sy[k]), z = Load4(&sz[k]);
+      const Float4 v = x * dx + y * dy + z * dz, w = x * ex + y * ey + z * ez;
+      std::memcpy(&dValues[k], &v, sizeof(v));
+      std::memcpy(&eValues[k], &w, sizeof(w));
+      most = v > most ? v : most;
+      other = w > other ? w : other;
     }
-    uint32_t best = uint32_t(at[0]);
-    float value = most[0];
-    for (int l = 1; l < 4; ++l) {
-      if (most[l] > value || (most[l] == value && uint32_t(at[l]) < best)) {
-        value = most[l];
-        best = uint32_t(at[l]);
-      }
-    }
-    // Climb among the neighbours in order until none is better.
-    best = std::min(best, samples - 1) * stride;
-    for (bool moved = true; moved;) {
-      moved = false;
-      const uint32_t from = best >= stride ? best - stride + 1 : 0, to = std::min(count, best + stride);
-      for (uint32_t i = from; i < to; ++i) {
-        const float v = glm::dot(d, points[i]);
-        if (v > value) {
-          value = v;
-          best = i;
-          moved = true;
+    const float highs[2] = {std::max(std::max(most[0], most[1]), std::max(most[2], most[3])),
+                            std::max(std::max(other[0], other[1]), std::max(other[2], other[3]))};
+    for (size_t t = 0; t < 2 && j + t < directions.size(); ++t) {
+      const float* row = t == 0 ? dValues : eValues;
+      const Float4 high = {highs[t], highs[t], highs[t], highs[t]};
+      index[j + t] = 0;  // stays if the sums overflowed: the climb and the growth make up for it
+      top[j + t] = highs[t];
+      for (uint32_t k = 0; k < padded; k += 4) {
+        if (const unsigned at = LaneBits(Load4(&row[k]) == high)) {
+          index[j + t] = std::min(k + uint32_t(std::countr_zero(at)), samples - 1);
+          break;
         }
       }
     }
-    index.push_back(best);
+  }
+  for (size_t j = 0; j < directions.size(); ++j) {
+    const glm::vec3& d = directions[j];
+    uint32_t best = index[j];
+    float value = top[j];
+    // Climb among the neighbours in order until none is better.
+    best *= stride;
+    for (uint32_t was = ~0u; was != best;) {
+      was = best;
+      const uint32_t from = best >= stride ? best - stride + 1 : 0, to = std::min(count, best + stride);
+      for (uint32_t i = from; i < to; ++i) {  // without branches: which point wins is a coin toss
+        const float v = glm::dot(d, points[i]);
+        best = v > value ? i : best;
+        value = v > value ? v : value;
+      }
+    }
+    index[j] = best;
   }
   return KeptPoints(points, index);
 }
@@ -431,11 +453,18 @@ class SmallHull {
     const uint32_t n = uint32_t(input.size());
     if (n < 4 || n > kMaxPoints) return false;
     p_.resize(n);
+    // The coordinates once more by axis, padded to an even count, for the check at the end.
+    const uint32_t padded = (n + 1) / 2 * 2;
+    for (auto* axis : {&px_, &py_, &pz_}) axis->resize(padded);
     glm::dvec3 lo(input[0]), hi(input[0]);
-    for (uint32_t i = 0; i < n; ++i) {
-      p_[i] = glm::dvec3(input[i]);
-      lo = glm::min(lo, p_[i]);
-      hi = glm::max(hi, p_[i]);
+    for (uint32_t i = 0; i < padded; ++i) {
+      const glm::dvec3 p(input[std::min(i, n - 1)]);
+      if (i < n) p_[i] = p;
+      px_[i] = p.x;
+      py_[i] = p.y;
+      pz_[i] = p.z;
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
     }
     const double size = glm::length(hi - lo);
     if (!(size > 0.0)) return false;
@@ -466,22 +495,36 @@ class SmallHull {
     }
     Compact();
     // Every point inside every face but for rounding on faces nearly in line with it (which the
-    // growing to hold the cloud covers), or the hull is not to be trusted.
-    for (uint32_t f : alive_) {
-      for (uint32_t i = 0; i < n; ++i) {
-        if (Distance(faces_[f], i) > 100.0 * eps_) return false;
-      }
-    }
-    // Faces renumbered in the order they are kept.
-    out.triangles.clear();
-    out.neighbours.clear();
-    out.normals.clear();
-    for (uint32_t k = 0; k < alive_.size(); ++k) faces_[alive_[k]].stamp = k;
+    // growing to hold the cloud covers), or the hull is not to be trusted. Two points at a time.
+    using Double2 = double __attribute__((vector_size(16)));
     for (uint32_t f : alive_) {
       const Face& face = faces_[f];
-      out.triangles.insert(out.triangles.end(), {face.v[0], face.v[1], face.v[2]});
-      for (int e = 0; e < 3; ++e) out.neighbours.push_back(faces_[size_t(Across(face, e))].stamp);
-      out.normals.push_back(face.normal);
+      const Double2 nx = {face.normal.x, face.normal.x}, ny = {face.normal.y, face.normal.y},
+                    nz = {face.normal.z, face.normal.z};
+      Double2 top = {-INFINITY, -INFINITY};
+      for (uint32_t i = 0; i < padded; i += 2) {
+        Double2 x, y, z;
+        std::memcpy(&x, &px_[i], sizeof(x));
+        std::memcpy(&y, &py_[i], sizeof(y));
+        std::memcpy(&z, &pz_[i], sizeof(z));
+        const Double2 value = nx * x + ny * y + nz * z;
+        top = value > top ? value : top;
+      }
+      if (std::max(top[0], top[1]) - face.d > 100.0 * eps_) return false;
+    }
+    // Faces renumbered in the order they are kept.
+    const size_t kept = alive_.size();
+    out.triangles.resize(kept * 3);
+    out.neighbours.resize(kept * 3);
+    out.normals.resize(kept);
+    for (uint32_t k = 0; k < kept; ++k) faces_[alive_[k]].stamp = k;
+    for (size_t k = 0; k < kept; ++k) {
+      const Face& face = faces_[alive_[k]];
+      for (int e = 0; e < 3; ++e) {
+        out.triangles[3 * k + size_t(e)] = face.v[e];
+        out.neighbours[3 * k + size_t(e)] = faces_[size_t(Across(face, e))].stamp;
+      }
+      out.normals[k] = face.normal;
     }
     return !alive_.empty();
   }
@@ -542,9 +585,12 @@ class SmallHull {
 
   // False if the face is too thin to have a direction, or an edge of it has a face already.
   bool AddFace(uint32_t a, uint32_t b, uint32_t c) {
-    const glm::dvec3 cross = glm::cross(p_[b] - p_[a], p_[c] - p_[a]);
-    const double length = glm::length(cross);
-    if (!(length > 1e-12 * glm::length(p_[b] - p_[a]) * glm::length(p_[c] - p_[a]))) return false;
+    const glm::dvec3 ab = p_[b] - p_[a], ac = p_[c] - p_[a];
+    const glm::dvec3 cross = glm::cross(ab, ac);
+    // |ab x ac| > 1e-12 |ab| |ac|, squared: one root per face, not three.
+    const double area = glm::dot(cross, cross);
+    if (!(area > 1e-24 * glm::dot(ab, ab) * glm::dot(ac, ac))) return false;
+    const glm::dvec3 normal = cross * (1.0 / std::sqrt(area));
     const uint32_t index = uint32_t(faces_.size());
     const uint32_t v[3] = {a, b, c};
     for (int e = 0; e < 3; ++e) {
@@ -552,7 +598,6 @@ class SmallHull {
       if (owner >= 0) return false;
       owner = int32_t(index);
     }
-    const glm::dvec3 normal = cross / length;
     faces_.push_back({{a, b, c}, normal, glm::dot(normal, p_[a]), true, 0});
     alive_.push_back(index);
     return true;
@@ -588,16 +633,22 @@ class SmallHull {
   // line with it cannot tear the hull; if the patch has holes (faces it is within rounding of,
   // surrounded by ones it sees) they join it.
   bool Add(uint32_t q) {
-    Compact();
+    // Dropping the faces replaced since the last point, and the search, in one pass.
+    // Without branches on what it finds: they would mostly guess wrong.
     int32_t seed = -1;
     double farthest = eps_;
+    size_t kept = 0;
+    const glm::dvec3 point = p_[q];
     for (uint32_t f : alive_) {
-      const double distance = Distance(faces_[f], q);
-      if (distance > farthest) {
-        farthest = distance;
-        seed = int32_t(f);
-      }
+      const Face& face = faces_[f];
+      alive_[kept] = f;
+      kept += face.alive;
+      const double distance = glm::dot(face.normal, point) - face.d;
+      const bool farther = face.alive && distance > farthest;
+      seed = farther ? int32_t(f) : seed;
+      farthest = farther ? distance : farthest;
     }
+    alive_.resize(kept);
     if (seed < 0) return true;  // inside or on the hull
     const uint32_t inside = ++stamp_;
     patch_.assign(1, uint32_t(seed));
@@ -659,6 +710,7 @@ class SmallHull {
   }
 
   std::vector<glm::dvec3> p_;
+  std::vector<double> px_, py_, pz_;
   std::vector<Face> faces_;
   std::vector<int32_t> edgeFace_;  // the face on each directed edge (a * n + b), or -1
   std::vector<uint32_t> alive_, patch_, next_, stack_;
@@ -688,8 +740,20 @@ ConvexHull ConvexHull::Build(const std::vector<glm::vec3>& points) { return Buil
 
 ConvexHull ConvexHull::Build(const std::vector<glm::vec3>& input, const Options& options) {
   ConvexHull hull;
-  size_t finite = 0;
-  for (const glm::vec3& p : input) finite += std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+  // Whether every coordinate is finite, from the float bits in one pass the compiler vectorises
+  // (with the sign cleared, infinity and NaN are above every finite value); only otherwise are the
+  // finite points counted.
+  static_assert(sizeof(glm::vec3) == 3 * sizeof(float));
+  const float* coordinates = input.empty() ? nullptr : &input[0].x;
+  int32_t maxBits = 0;
+  for (size_t i = 0; i < input.size() * 3; ++i) {
+    maxBits = std::max(maxBits, int32_t(std::bit_cast<uint32_t>(coordinates[i]) & 0x7fffffffu));
+  }
+  size_t finite = input.size();
+  if (maxBits >= 0x7f800000) {
+    finite = 0;
+    for (const glm::vec3& p : input) finite += std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+  }
   std::vector<glm::vec3> filtered;
   if (finite != input.size()) {
     filtered.reserve(finite);
@@ -764,56 +828,53 @@ float ConvexHull::GrowToHold(const std::vector<glm::vec3>& cloud, const glm::vec
     if (!(reach > 1e-20f)) return -1.0f;
     scaled[f] = normal / reach;
   }
-  // A triangle's three neighbours and itself side by side, so one step weighs all four at once
-  // and moves (or stays) without a branch to mispredict. Other faces step one neighbour at a time.
+  // Each face and its neighbours side by side in blocks of four (a triangle's fill one block; a
+  // larger face's take more, the last padded with the face itself), so one step weighs four faces
+  // at once in vector registers and moves, or stays, without a branch per face.
   std::vector<FaceStep>& steps = tSteps;
-  steps.resize(faces);
+  std::vector<uint32_t>& stepStart = tStepStart;
+  steps.clear();
+  stepStart.resize(faces + 1);
   for (uint32_t f = 0; f < faces; ++f) {
-    FaceStep& step = steps[f];
+    stepStart[f] = uint32_t(steps.size());
     const uint32_t first = adjacency.start[f], count = adjacency.start[f + 1] - first;
-    for (uint32_t k = 0; k < 4; ++k) {
-      const uint32_t to = k == 0 || count != 3 ? f : adjacency.neighbours[first + k - 1];
-      step.x[k] = scaled[to].x;
-      step.y[k] = scaled[to].y;
-      step.z[k] = scaled[to].z;
-      step.to[k] = to;
+    for (uint32_t k = 0; k < count + 1; k += 4) {
+      FaceStep& step = steps.emplace_back();
+      for (uint32_t lane = 0; lane < 4; ++lane) {
+        const uint32_t at = k + lane;
+        const uint32_t to = at == 0 || at > count ? f : adjacency.neighbours[first + at - 1];
+        step.x[lane] = scaled[to].x;
+        step.y[lane] = scaled[to].y;
+        step.z[lane] = scaled[to].z;
+        step.to[lane] = to;
+      }
     }
   }
-  auto triangular = [&](uint32_t f) { return adjacency.start[f + 1] - adjacency.start[f] == 3; };
-  auto stepFrom = [&](uint32_t f, const glm::vec3& v, float& value) {
-    if (triangular(f)) {
-      const FaceStep& step = steps[f];
-      float best = step.x[0] * v.x + step.y[0] * v.y + step.z[0] * v.z;
-      uint32_t to = f;
-      for (int k = 1; k < 4; ++k) {
-        const float candidate = step.x[k] * v.x + step.y[k] * v.y + step.z[k] * v.z;
-        to = candidate > best ? step.to[k] : to;
-        best = candidate > best ? candidate : best;
-      }
-      value = best;
-      return to;
+  stepStart[faces] = uint32_t(steps.size());
+  const FaceStep* step = steps.data();
+  const uint32_t* start = stepStart.data();
+  // One step of a walk for v (broadcast per axis) from face f: to the first neighbour that v lies
+  // farther out of than f, or f itself with its value when there is none. That f is then the best
+  // face of all: the scaled normals are the corners of a convex polytope (the hull's polar), on
+  // whose edges a linear function has no local maximum that is not the largest.
+  auto stepFrom = [step, start](uint32_t f, const Float4* v, float& value) {
+    const FaceStep* s = step + start[f];
+    const FaceStep* const last = step + start[f + 1];
+    Float4 d = Load4(s->x) * v[0] + Load4(s->y) * v[1] + Load4(s->z) * v[2];
+    value = d[0];
+    const Float4 own = {d[0], d[0], d[0], d[0]};
+    for (;;) {
+      if (const unsigned better = LaneBits(d > own)) return s->to[std::countr_zero(better)];
+      if (++s == last) return f;
+      d = Load4(s->x) * v[0] + Load4(s->y) * v[1] + Load4(s->z) * v[2];
     }
-    float best = glm::dot(scaled[f], v);
-    uint32_t to = f;
-    for (uint32_t k = adjacency.start[f]; k < adjacency.start[f + 1]; ++k) {
-      const uint32_t other = adjacency.neighbours[k];
-      const float candidate = glm::dot(scaled[other], v);
-      if (candidate > best) {
-        best = candidate;
-        to = other;
-      }
-    }
-    value = best;
-    return to;
   };
   float grow = 1.0f;
   uint32_t face = 0;
   for (const glm::vec3& p : cloud) {
-    const glm::vec3 v = p - centre;
-    float value = 0.0f;
-    // Two steps whatever they find, then as many as it takes (rarely any).
-    face = stepFrom(face, v, value);
-    face = stepFrom(face, v, value);
+    const glm::vec3 q = p - centre;
+    const Float4 v[3] = {{q.x, q.x, q.x, q.x}, {q.y, q.y, q.y, q.y}, {q.z, q.z, q.z, q.z}};
+    float value;
     for (uint32_t next = stepFrom(face, v, value); next != face; next = stepFrom(face, v, value)) face = next;
     grow = std::max(grow, value);
   }
@@ -875,7 +936,9 @@ bool ConvexHull::Compute(const std::vector<glm::vec3>& points) {
   const uint32_t triangleCount = uint32_t(triangles_.size() / 3);
   std::vector<uint32_t>& faceOf = tFaceOf;
   std::vector<uint32_t>& stack = tStack;
+  std::vector<uint32_t>& members = tMembers;  // the triangles face by face
   faceOf.assign(triangleCount, kNoPlane);
+  members.clear();
   for (uint32_t t = 0; t < triangleCount; ++t) {
     if (faceOf[t] != kNoPlane) continue;
     const uint32_t face = uint32_t(planes_.size());
@@ -885,6 +948,7 @@ bool ConvexHull::Compute(const std::vector<glm::vec3>& points) {
     while (!stack.empty()) {
       const uint32_t u = stack.back();
       stack.pop_back();
+      members.push_back(u);
       normal += hull.normals[u];
       for (int e = 0; e < 3; ++e) {
         const uint32_t other = hull.neighbours[3 * u + uint32_t(e)];
@@ -903,23 +967,22 @@ bool ConvexHull::Compute(const std::vector<glm::vec3>& points) {
   // Which faces meet across an edge, for walking over the hull.
   Adjacency& adjacency = tAdjacency;
   adjacency.complete = true;
-  std::vector<std::pair<uint32_t, uint32_t>>& pairs = tPairs;
-  pairs.clear();
-  for (uint32_t t = 0; t < triangleCount; ++t) {
-    for (int e = 0; e < 3; ++e) {
-      const uint32_t other = faceOf[hull.neighbours[3 * t + uint32_t(e)]];
-      if (other != faceOf[t]) pairs.push_back({faceOf[t], other});
-    }
-  }
-  std::sort(pairs.begin(), pairs.end());
-  pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+  // Faces were numbered as their triangles were gathered, so each face's triangles follow the
+  // last face's in `members`; a mark per face keeps a neighbour from being listed twice.
+  std::vector<uint32_t>& mark = tMark;
+  mark.assign(planes_.size(), kNoPlane);
   adjacency.start.assign(planes_.size() + 1, 0);
   adjacency.neighbours.clear();
-  for (const auto& [face, other] : pairs) {
-    ++adjacency.start[face + 1];
-    adjacency.neighbours.push_back(other);
+  for (uint32_t k = 0; k < triangleCount; ++k) {
+    const uint32_t t = members[k], face = faceOf[t];
+    for (int e = 0; e < 3; ++e) {
+      const uint32_t other = faceOf[hull.neighbours[3 * t + uint32_t(e)]];
+      if (other == face || mark[other] == face) continue;
+      mark[other] = face;
+      adjacency.neighbours.push_back(other);
+    }
+    adjacency.start[face + 1] = uint32_t(adjacency.neighbours.size());
   }
-  for (size_t f = 1; f < adjacency.start.size(); ++f) adjacency.start[f] += adjacency.start[f - 1];
   valid_ = !planes_.empty();
   error_.clear();
   return valid_;

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include <glm/geometric.hpp>
 
@@ -157,6 +158,62 @@ struct Scratch {
   std::vector<glm::vec4>& Gather(int side, glm::vec4) { return gather4[side]; }
 };
 thread_local Scratch tScratch;
+
+// Halves of small meshes go back to a short list per thread when their last owner lets go, with
+// their arrays' memory, and the next cuts fill them again: the game cuts the same few objects and
+// their pieces over and over, and a small cut would otherwise spend much of its time allocating
+// and freeing a dozen arrays. A half let go on a thread that cuts keeps to that thread's list;
+// big halves, and halves let go elsewhere, are freed.
+class HalfPool {
+ public:
+  static constexpr size_t kKept = 4;
+  static constexpr size_t kLargestKept = kSmallHalf;  // vertices a kept half may have room for
+  static constexpr size_t kLargestKeptIndices = kSmallHalf * 8;
+
+  HalfPool();
+  ~HalfPool();
+  std::unique_ptr<Mesh> Take() {
+    if (spare_.empty()) return std::make_unique<Mesh>();
+    std::unique_ptr<Mesh> mesh = std::move(spare_.back());
+    spare_.pop_back();
+    return mesh;
+  }
+  void Give(Mesh* mesh) {
+    size_t indices = 0;
+    for (const auto& list : mesh->submeshes) indices += list.capacity();
+    if (spare_.size() >= kKept || mesh->positions.capacity() > kLargestKept || indices > kLargestKeptIndices) {
+      delete mesh;
+      return;
+    }
+    // Emptied now, so that nothing of the old half is held or can show through in the next one.
+    mesh->name.clear();
+    mesh->positions.clear();
+    mesh->normals.clear();
+    mesh->uvs.clear();
+    mesh->colors.clear();
+    for (auto& indices : mesh->submeshes) indices.clear();
+    mesh->version = 0;
+    spare_.emplace_back(mesh);
+  }
+
+ private:
+  std::vector<std::unique_ptr<Mesh>> spare_;
+};
+// Whether this thread's list exists: not yet (the thread has not cut), yes, or no more (its end
+// has come). Plain data, so it can be read at any point of the thread's life, and letting a half
+// go never makes a list.
+enum class PoolState : uint8_t { kNone, kAlive, kGone };
+thread_local PoolState tHalfPoolState = PoolState::kNone;
+thread_local HalfPool tHalfPool;
+HalfPool::HalfPool() { tHalfPoolState = PoolState::kAlive; }
+HalfPool::~HalfPool() { tHalfPoolState = PoolState::kGone; }
+
+struct ReturnToPool {
+  void operator()(Mesh* mesh) const {
+    if (tHalfPoolState == PoolState::kAlive) tHalfPool.Give(mesh);
+    else delete mesh;
+  }
+};
 
 class Slicer {
  public:
@@ -605,10 +662,14 @@ class Slicer {
     const size_t lowerTotal = lowerSide_ + cuts + caps, upperTotal = upperSide_ + cuts + caps;
     T *lo, *up;
     if (smallHalves_) {
-      lo = Gather<T>(0, lowerTotal);
-      up = Gather<T>(1, upperTotal);
-      CopyRuns(from.data(), lo, s_.lowerRuns);
-      CopyRuns(from.data(), up, s_.upperRuns);
+      lo = Gather<T>(0, lowerTotal + 1);  // one more for the compacting copy's last write
+      up = Gather<T>(1, upperTotal + 1);
+      if (ShortRuns()) {
+        CompactCopy(from.data(), lo, up);
+      } else {
+        CopyRuns(from.data(), lo, s_.lowerRuns);
+        CopyRuns(from.data(), up, s_.upperRuns);
+      }
     } else {
       AppendRuns(from, lower, s_.lowerRuns, lowerTotal);
       AppendRuns(from, upper, s_.upperRuns, upperTotal);
@@ -634,6 +695,24 @@ class Slicer {
     std::vector<T>& buffer = s_.Gather(side, T{});
     if (buffer.size() < total) buffer.resize(total);  // grows only, so it is not cleared every time
     return buffer.data();
+  }
+  // Runs of a few vertices each (small meshes cut across their faces) cost more as one copy call
+  // per run than a pass that writes every vertex to both halves and advances where it is kept.
+  bool ShortRuns() const { return (s_.lowerRuns.size() + s_.upperRuns.size()) * 8 > in_.positions.size(); }
+  template <typename T>
+  void CompactCopy(const T* from, T* lower, T* upper) const {
+    const uint8_t* codes = s_.code.data();
+    const size_t count = in_.positions.size();
+    size_t l = 0, u = 0;
+    for (size_t i = 0; i < count; ++i) {
+      // Read before the writes, which could otherwise change them as far as the compiler knows.
+      const uint8_t code = codes[i];
+      const T value = from[i];
+      lower[l] = value;
+      upper[u] = value;
+      l += code != kAbove;
+      u += code != kBelow;
+    }
   }
   template <typename T>
   static void CopyRuns(const T* from, T* to, const std::vector<std::pair<uint32_t, uint32_t>>& runs) {
@@ -1002,14 +1081,14 @@ std::optional<SlicedHull> MeshSlicer::Slice(const Mesh& mesh, const glm::vec3& p
     if (slicer.Error()) return refuse();
     return std::nullopt;  // the plane misses the mesh: not an error, callers try another plane
   }
-  Mesh lower, upper;
-  if (!slicer.SplitTriangles(lower, upper)) return refuse();
+  std::unique_ptr<Mesh> lower = tHalfPool.Take(), upper = tHalfPool.Take();
+  if (!slicer.SplitTriangles(*lower, *upper)) return refuse();
   slicer.BuildCaps();
-  slicer.WriteVertices(lower, upper);
-  slicer.WriteCaps(lower, upper);
-  lower.name = mesh.name + "_lower";
-  upper.name = mesh.name + "_upper";
-  return SlicedHull(std::make_shared<Mesh>(std::move(lower)), std::make_shared<Mesh>(std::move(upper)), planePoint,
+  slicer.WriteVertices(*lower, *upper);
+  slicer.WriteCaps(*lower, *upper);
+  lower->name.assign(mesh.name).append("_lower");
+  upper->name.assign(mesh.name).append("_upper");
+  return SlicedHull(MeshPtr(lower.release(), ReturnToPool{}), MeshPtr(upper.release(), ReturnToPool{}), planePoint,
                     normal, slicer.CapSubmesh(), slicer.Stats());
 }
 

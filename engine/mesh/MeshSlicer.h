@@ -17,6 +17,8 @@
 // - A closed input gives two closed halves.
 // Nothing comes back (std::nullopt) when every vertex is on one side or on the plane, and when the
 // input is unusable (invalid mesh, zero or non-finite normal); the latter is logged.
+// When the last owner of a small half lets it go on a thread that cuts, the half's arrays are kept
+// (a few per thread) and filled by that thread's next cuts; a half still held is never touched.
 #include <optional>
 
 #include <glm/vec3.hpp>

@@ -76,6 +76,8 @@ TEST(HullOfHalves, BigHalvesGetBudgetedCollidersThatHoldThem) {
       {"sphere", [] { return TestShapes::UvSphere(64, 48); }, {0.05f, 0.1f, 0}, {0.3f, 1, 0.2f}},
       {"torus", [] { return TestShapes::Torus(64, 32); }, {0.2f, 0.05f, 0}, {1, 0.3f, 0}},
       {"star_prism", [] { return TestShapes::StarPrism(40, 1.0f, 0.6f, 1.0f); }, {0, 0.4f, 0}, {0.1f, 1, 0.05f}},
+      // Halves of about 8000 vertices: a sparse sample of them, far apart in the mesh's order.
+      {"fine_sphere", [] { return TestShapes::UvSphere(160, 100); }, {0.02f, -0.05f, 0}, {0.2f, 1, -0.3f}},
   };
   for (const Case& c : cases) {
     auto hull = MeshSlicer::Slice(c.make(), c.point, c.normal);
