@@ -18,36 +18,13 @@
 namespace {
 
 using window_check::Check;
+using window_check::Box;
+using window_check::Count;
+using window_check::Inside;
+using window_check::Luma;
+using window_check::Near;
 using window_check::Picture;
-
-struct Box {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // pixels [x0, x1) x [y0, y1)
-  int area() const { return std::max(x1 - x0, 0) * std::max(y1 - y0, 0); }
-};
-
-Box ToBox(const nlohmann::json& r, float shrink = 0.0f) {
-  float x = r[0].get<float>(), y = r[1].get<float>(), w = r[2].get<float>(), h = r[3].get<float>();
-  return {static_cast<int>(x + w * shrink + 0.5f), static_cast<int>(y + h * shrink + 0.5f),
-          static_cast<int>(x + w * (1.0f - shrink) + 0.5f), static_cast<int>(y + h * (1.0f - shrink) + 0.5f)};
-}
-
-bool Near(const unsigned char* p, const int c[3], int tolerance) {
-  for (int i = 0; i < 3; ++i) {
-    if (std::abs(static_cast<int>(p[i]) - c[i]) > tolerance) return false;
-  }
-  return true;
-}
-
-int Luma(const unsigned char* p) { return (p[0] * 299 + p[1] * 587 + p[2] * 114) / 1000; }
-
-template <class F>
-int Count(const Picture& picture, const Box& box, F&& test) {
-  int n = 0;
-  for (int y = box.y0; y < box.y1; ++y) {
-    for (int x = box.x0; x < box.x1; ++x) n += test(picture.At(x, y)) ? 1 : 0;
-  }
-  return n;
-}
+using window_check::ToBox;
 
 }  // namespace
 
@@ -57,16 +34,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   Picture picture;
-  if (!picture.Load(argv[1])) {
-    std::fprintf(stderr, "ui demo check: cannot read %s\n", argv[1]);
-    return 1;
-  }
-  std::ifstream in(argv[2]);
-  nlohmann::json summary = nlohmann::json::parse(in, nullptr, false);
-  if (!summary.is_object() || !summary.contains("demo")) {
-    std::fprintf(stderr, "ui demo check: %s has no demo section\n", argv[2]);
-    return 1;
-  }
+  nlohmann::json summary;
+  if (!window_check::LoadRun("ui demo check", argv[1], argv[2], "demo", picture, summary)) return 1;
   const nlohmann::json& demo = summary["demo"];
   const int width = std::atoi(argv[3]), height = std::atoi(argv[4]);
   Check(picture.width == width && picture.height == height,
