@@ -47,7 +47,7 @@ struct Scene {
     camera->transform().SetPosition({0, 8, -12});
     camera->transform().LookAt({0, 0, 12});
     post = camera->AddComponent<render::PostEffect>();
-    post->material->SetFloat("_Amount", 0.4f);
+    post->material->SetFloat("_Falloff", 0.4f);
     world.CreateGameObject("Sun")->AddComponent<render::Light>()->transform().SetEulerAngles({50, -30, 0});
     auto box = mesh::ProceduralMeshes::Box();
     auto sphere = mesh::ProceduralMeshes::Sphere(0.5f, 12, 8);
