@@ -18,22 +18,6 @@ namespace game::ui {
 using engine::core::Log;
 using engine::input::Input;
 
-int UICallbackList::Add(std::function<void()> callback) {
-  if (!callback) return 0;
-  int id = next_++;
-  callbacks_[id] = std::move(callback);
-  return id;
-}
-
-void UICallbackList::Remove(int id) { callbacks_.erase(id); }
-
-void UICallbackList::Invoke() const {
-  auto snapshot = callbacks_;  // a callback may remove itself or others
-  for (auto& [id, callback] : snapshot) {
-    if (callbacks_.count(id)) callback();
-  }
-}
-
 void UIWindow::Awake() {
   m_transform = gameObject().GetComponent<engine::ui::RectTransform>();
   engine::anim::Animator* animator = gameObject().GetComponent<engine::anim::Animator>();

@@ -22,9 +22,7 @@
 // Authored fields:
 //   { "m_animationType": "StateAnimator", "m_isOpenAnimParamName": "IsOpen", "m_idleStateName": "Idle",
 //     "m_stateController": { ...an Animator controller, added to the object when it has none... } }
-#include <functional>
 #include <glm/vec2.hpp>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -33,23 +31,12 @@
 #include "engine/content/JsonReader.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ui/UICallbackList.h"
 #include "game/ui/UIElement.h"
 #include "game/ui/UIPrefab.h"
 
 namespace game::ui {
 
-// Callbacks without arguments, called in the order they were added; they may remove themselves.
-class UICallbackList {
- public:
-  int Add(std::function<void()> callback);
-  void Remove(int id);
-  void Invoke() const;
-  size_t size() const { return callbacks_.size(); }
-
- private:
-  std::map<int, std::function<void()>> callbacks_;
-  int next_ = 1;
-};
 
 class UIWindow : public UIElement {
  public:

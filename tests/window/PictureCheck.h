@@ -99,4 +99,16 @@ inline bool LoadRun(const char* tool, const std::string& png, const std::string&
   return true;
 }
 
+// What every screen check starts with: the picture has the window's size, the canvas laid out for
+// that size (`section`'s "screen"), and the run logged no errors.
+inline void CheckRunBasics(const Picture& picture, const nlohmann::json& summary, const nlohmann::json& section,
+                           int width, int height) {
+  Check(picture.width == width && picture.height == height,
+        "the picture is " + std::to_string(width) + "x" + std::to_string(height) + " (got " +
+            std::to_string(picture.width) + "x" + std::to_string(picture.height) + ")");
+  Check(section["screen"][0].get<int>() == width && section["screen"][1].get<int>() == height,
+        "the canvas laid out for the window's size");
+  Check(summary["errors"].empty(), "the run logged no errors " + summary["errors"].dump());
+}
+
 }  // namespace window_check

@@ -15,18 +15,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include "PictureCheck.h"
 
-namespace {
-
-using window_check::Check;
-using window_check::Box;
-using window_check::Count;
-using window_check::Inside;
-using window_check::Luma;
-using window_check::Near;
-using window_check::Picture;
-using window_check::ToBox;
-
-}  // namespace
+using namespace window_check;
 
 int main(int argc, char** argv) {
   if (argc != 5) {
@@ -35,15 +24,10 @@ int main(int argc, char** argv) {
   }
   Picture picture;
   nlohmann::json summary;
-  if (!window_check::LoadRun("ui demo check", argv[1], argv[2], "demo", picture, summary)) return 1;
+  if (!LoadRun("ui demo check", argv[1], argv[2], "demo", picture, summary)) return 1;
   const nlohmann::json& demo = summary["demo"];
   const int width = std::atoi(argv[3]), height = std::atoi(argv[4]);
-  Check(picture.width == width && picture.height == height,
-        "the picture is " + std::to_string(width) + "x" + std::to_string(height) + " (got " +
-            std::to_string(picture.width) + "x" + std::to_string(picture.height) + ")");
-  Check(demo["screen"][0].get<int>() == width && demo["screen"][1].get<int>() == height,
-        "the canvas laid out for the window's size");
-  Check(summary["errors"].empty(), "the run logged no errors " + summary["errors"].dump());
+  CheckRunBasics(picture, summary, demo, width, height);
 
   int buttonColour[3], clear[3];
   for (int i = 0; i < 3; ++i) {

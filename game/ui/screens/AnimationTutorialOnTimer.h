@@ -2,33 +2,15 @@
 // An animated hint (the lobby's start finger) that shows, on request for a while, and hides. OnHide
 // is raised when the hint hides by itself or by HideTutorial; ForceHideTutorial hides it quietly.
 // The timer runs on game time.
-#include <functional>
-#include <map>
-
 #include "engine/scene/Component.h"
 #include "game/core/Timer.h"
+#include "game/ui/UICallbackList.h"
 
 namespace game::ui::screens {
 
 class AnimationTutorialOnTimer : public engine::scene::Component {
  public:
-  // Callbacks without arguments, known by the id Add returns; one may remove itself while called.
-  class HideEvent {
-   public:
-    HideEvent() {
-      Add([] {});
-    }  // never empty, so raising it is always safe
-    int Add(std::function<void()> callback);
-    void Remove(int id);
-    void Invoke() const;
-    size_t size() const { return callbacks_.size(); }
-
-   private:
-    std::map<int, std::function<void()>> callbacks_;
-    int next_ = 1;
-  };
-
-  HideEvent OnHide;
+  UICallbackList OnHide;
   bool IsVisible() const { return isVisible_; }
 
   // Shows the hint and hides it (raising OnHide) after `duration` seconds of game time.

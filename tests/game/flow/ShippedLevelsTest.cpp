@@ -114,7 +114,6 @@ TEST_F(ShippedLevelsTest, EachListedLevelBuildsCleanlyOnGroundWithItsEnemiesOffT
     ASSERT_GE(path.Curves().size(), 3u);  // a path with curves, not one straight run
     ASSERT_GT(path.Length(), 60.0f);
 
-    const float clearance = kClearance;
     int uncovered = 0;
     int crowded = 0;
     for (float s = 0.0f; s <= path.Length(); s += kSampleStep) {
@@ -126,11 +125,11 @@ TEST_F(ShippedLevelsTest, EachListedLevelBuildsCleanlyOnGroundWithItsEnemiesOffT
         if (uncovered++ == 0) ADD_FAILURE() << "no ground under the path at " << s << " m";
       }
       std::array<Collider*, 8> near{};
-      int found = physics.OverlapCapsule(p, p + glm::vec3(0, 4, 0), clearance, near, enemyLayers,
+      int found = physics.OverlapCapsule(p, p + glm::vec3(0, 4, 0), kClearance, near, enemyLayers,
                                          engine::physics::QueryTriggerInteraction::Collide);
       for (int i = 0; i < found; ++i) {
         if (crowded++ < 5) {
-          ADD_FAILURE() << TouchRecorder::Describe(*near[i]) << " stands within " << clearance << " m of the path at "
+          ADD_FAILURE() << TouchRecorder::Describe(*near[i]) << " stands within " << kClearance << " m of the path at "
                         << s << " m";
         }
       }

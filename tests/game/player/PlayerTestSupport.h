@@ -57,6 +57,7 @@
 #include "game/services/ConsentStartup.h"
 #include "game/services/RemoteVariablesWaiter.h"
 #include "support/FrameDriver.h"
+#include "support/RecordingAudio.h"
 
 namespace player_test {
 
@@ -69,18 +70,7 @@ using game::player::Player;
 constexpr glm::vec2 kScreen{540.0f, 960.0f};
 constexpr glm::vec2 kCentre{270.0f, 480.0f};
 
-// Keeps the names of the sounds asked for.
-class RecordingAudio final : public game::audio::BaseAudioManager2D {
- public:
-  std::vector<std::string> played;
-  bool PlaySound(const std::string& soundId) override {
-    played.push_back(soundId);
-    return true;
-  }
-  int Count(const std::string& soundId) const {
-    return static_cast<int>(std::count(played.begin(), played.end(), soundId));
-  }
-};
+using testing_support::RecordingAudio;
 
 class RecordingVignette final : public engine::scene::Component, public game::player::IVignette {
  public:

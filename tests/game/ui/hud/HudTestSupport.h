@@ -29,6 +29,7 @@
 #include "game/ui/UIManager.h"
 #include "sdk/haptics/RecordingHaptics.h"
 #include "support/FrameDriver.h"
+#include "support/RecordingAudio.h"
 
 namespace hud_test {
 
@@ -36,17 +37,7 @@ using engine::scene::GameObject;
 
 constexpr glm::vec2 kScreen{540.0f, 960.0f};
 
-class RecordingAudio final : public game::audio::BaseAudioManager2D {
- public:
-  std::vector<std::string> played;
-  bool PlaySound(const std::string& soundId) override {
-    played.push_back(soundId);
-    return true;
-  }
-  int Count(const std::string& soundId) const {
-    return static_cast<int>(std::count(played.begin(), played.end(), soundId));
-  }
-};
+using testing_support::RecordingAudio;
 
 class Finger final : public engine::input::IInputSource {
  public:
