@@ -132,7 +132,7 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   for (const auto& problem : configProblems) Log::Error("GameSession: configuration: " + problem.ToString());
 
   services_ = sdk::MakeImmediateServices();
-  services_.cloud->Initialize();
+  services_.cloud->Initialize("production");
   consent_ = std::make_unique<game::services::ConsentStartup>(*services_.consent);
 
   world_ = std::make_unique<engine::scene::World>();

@@ -6,8 +6,10 @@
 #include "sdk/attribution/ImmediateAttribution.h"
 #include "sdk/cloud/ImmediateCloudServices.h"
 #include "sdk/consent/ImmediateConsentPlatform.h"
+#include "sdk/firebase/MemoryFirebaseAnalytics.h"
 #include "sdk/firebase/ThreadedFirebase.h"
 #include "sdk/haptics/RecordingHaptics.h"
+#include "sdk/network/ImmediateNetwork.h"
 #include "sdk/remoteconfig/ImmediateRemoteConfig.h"
 #include "sdk/review/BrowserStoreReview.h"
 
@@ -25,6 +27,8 @@ Services MakeImmediateServices() {
   services.attribution = std::make_unique<attribution::ImmediateAttribution>();
   services.firebase = std::make_unique<firebase::ThreadedFirebase>();
   services.review = std::make_unique<review::BrowserStoreReview>();
+  services.firebaseAnalytics = std::make_unique<firebase::MemoryFirebaseAnalytics>();
+  services.network = std::make_unique<network::ImmediateNetwork>();
   return services;
 }
 

@@ -9,7 +9,9 @@
 #include "sdk/cloud/ICloudServices.h"
 #include "sdk/consent/IConsentPlatform.h"
 #include "sdk/firebase/IFirebase.h"
+#include "sdk/firebase/IFirebaseAnalytics.h"
 #include "sdk/haptics/IHaptics.h"
+#include "sdk/network/INetwork.h"
 #include "sdk/remoteconfig/IRemoteConfig.h"
 #include "sdk/review/IStoreReview.h"
 
@@ -25,7 +27,9 @@ struct Services {
   std::unique_ptr<activation::IAppActivation> activation;
   std::unique_ptr<attribution::IAttribution> attribution;
   std::unique_ptr<firebase::IFirebase> firebase;
+  std::unique_ptr<firebase::IFirebaseAnalytics> firebaseAnalytics;
   std::unique_ptr<review::IStoreReview> review;
+  std::unique_ptr<network::INetwork> network;
 };
 
 // Stand-ins that answer at once (the Firebase check answers from a worker thread).

@@ -7,9 +7,7 @@ using sdk::consent::ConsentStatus;
 void ConsentStartup::Init(int /*messageBoxLayer*/, int /*popupWindowLayer*/, int /*debugUILayer*/) {
   if (started_) return;
   started_ = true;
-  platform_.RequestConsentInfoUpdate([this](ConsentStatus status) {
-    done_ = status != ConsentStatus::Unknown && status != ConsentStatus::Required;
-  });
+  platform_.RequestConsentInfoUpdate({}, [this](const std::optional<sdk::consent::FormError>&) { done_ = true; });
 }
 
 bool ConsentStartup::HasUserConsent() const {

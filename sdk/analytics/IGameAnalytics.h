@@ -1,5 +1,6 @@
 #pragma once
-// The game-events analytics service: named events with ordered, typed parameters.
+// The game-events analytics service: initialised once, then named events with ordered, typed
+// parameters, buffered until Flush sends them.
 #include <string>
 #include <utility>
 #include <variant>
@@ -15,6 +16,7 @@ class IGameAnalytics {
   virtual ~IGameAnalytics() = default;
   virtual void Activate() = 0;
   virtual void ReportEvent(const std::string& name, const Parameters& parameters) = 0;
+  // Sends the buffered events now.
   virtual void Flush() = 0;
 };
 

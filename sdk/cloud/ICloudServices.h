@@ -1,5 +1,7 @@
 #pragma once
 // The engine vendor's cloud services, which the start-up waits for before it starts the ads.
+#include <string>
+
 namespace sdk::cloud {
 
 enum class ServicesState { Uninitialized = 0, Initializing = 1, Initialized = 2, Failed = 3 };
@@ -7,8 +9,11 @@ enum class ServicesState { Uninitialized = 0, Initializing = 1, Initialized = 2,
 class ICloudServices {
  public:
   virtual ~ICloudServices() = default;
-  virtual void Initialize() = 0;
+  // Starts initialisation for the named environment ("production") without blocking.
+  virtual void Initialize(const std::string& environment) = 0;
   virtual ServicesState state() const = 0;
+  // Why initialisation failed; empty unless the state is Failed.
+  virtual std::string failureText() const = 0;
 };
 
 }  // namespace sdk::cloud

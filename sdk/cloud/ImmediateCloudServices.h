@@ -6,8 +6,9 @@ namespace sdk::cloud {
 
 class ImmediateCloudServices final : public ICloudServices {
  public:
-  void Initialize() override { state_ = ServicesState::Initialized; }
+  void Initialize(const std::string& /*environment*/) override { state_ = ServicesState::Initialized; }
   ServicesState state() const override { return state_; }
+  std::string failureText() const override { return {}; }
 
  private:
   ServicesState state_ = ServicesState::Uninitialized;

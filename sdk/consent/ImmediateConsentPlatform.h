@@ -7,11 +7,17 @@ namespace sdk::consent {
 class ImmediateConsentPlatform final : public IConsentPlatform {
  public:
   explicit ImmediateConsentPlatform(ConsentStatus answer = ConsentStatus::Obtained) : answer_(answer) {}
-  void RequestConsentInfoUpdate(std::function<void(ConsentStatus)> done) override {
-    status_ = answer_;
-    if (done) done(status_);
-  }
   ConsentStatus status() const override { return status_; }
+  void RequestConsentInfoUpdate(const RequestParameters&, FormCallback done) override {
+    status_ = answer_;
+    if (done) done(std::nullopt);
+  }
+  void LoadAndShowConsentFormIfRequired(FormCallback done) override {
+    if (done) done(std::nullopt);
+  }
+  void ShowPrivacyOptionsForm(FormCallback done) override {
+    if (done) done(std::nullopt);
+  }
 
  private:
   ConsentStatus answer_;

@@ -31,13 +31,17 @@ using sdk::haptics::HapticType;
 
 // A consent platform whose answer the test gives when it likes.
 struct LateConsent : sdk::consent::IConsentPlatform {
-  std::function<void(sdk::consent::ConsentStatus)> pending;
+  sdk::consent::FormCallback pending;
   sdk::consent::ConsentStatus current = sdk::consent::ConsentStatus::Unknown;
-  void RequestConsentInfoUpdate(std::function<void(sdk::consent::ConsentStatus)> done) override { pending = done; }
+  void RequestConsentInfoUpdate(const sdk::consent::RequestParameters&, sdk::consent::FormCallback done) override {
+    pending = done;
+  }
+  void LoadAndShowConsentFormIfRequired(sdk::consent::FormCallback done) override { done(std::nullopt); }
+  void ShowPrivacyOptionsForm(sdk::consent::FormCallback done) override { done(std::nullopt); }
   sdk::consent::ConsentStatus status() const override { return current; }
   void Answer(sdk::consent::ConsentStatus status) {
     current = status;
-    if (pending) pending(status);
+    if (pending) pending(std::nullopt);
   }
 };
 
@@ -49,7 +53,7 @@ class GameManagerTest : public ::testing::Test {
     dataDir = std::filesystem::temp_directory_path() / ("hewn-gm-" + std::to_string(::getpid()));
     engine::platform::Application::SetPersistentDataPath(dataDir);
     services = sdk::MakeImmediateServices();
-    services.cloud->Initialize();
+    services.cloud->Initialize("production");
     driver.loop().AddSystem(&engine::task::MainThreadDispatcher::Shared());
   }
   void TearDown() override {

@@ -47,7 +47,7 @@ class LevelManagerTest : public ::testing::Test {
     dataDir = std::filesystem::temp_directory_path() / ("hewn-level-" + std::to_string(::getpid()));
     engine::platform::Application::SetPersistentDataPath(dataDir);
     services = sdk::MakeImmediateServices();
-    services.cloud->Initialize();
+    services.cloud->Initialize("production");
     driver.loop().AddSystem(&engine::task::MainThreadDispatcher::Shared());
     common.winDelayInDefaultLevels = 1.5f;
     common.winDelayInBossLevels = 3.0f;

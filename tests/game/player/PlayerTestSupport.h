@@ -149,7 +149,7 @@ class PlayerFixture : public ::testing::Test {
     input.AddSource(&finger);
 
     services = sdk::MakeImmediateServices();
-    services.cloud->Initialize();
+    services.cloud->Initialize("production");
     config.m_playerMaxHealth = 3;
     config.m_minMouseDeltaToStartGameplay = 5.0f;
     config.m_weaponDataArray = {{"Sword", true, 0, 0.0f, false, ""},

@@ -74,7 +74,7 @@ class HudGameFixture : public HudFixture {
     store->LoadRecord("config/UIPrefabsConfig.json", prefabs, problems);
     ASSERT_TRUE(problems.empty()) << engine::content::JoinErrors(problems);
     services = sdk::MakeImmediateServices();
-    services.cloud->Initialize();
+    services.cloud->Initialize("production");
 
     GameObject* root = driver.world().CreateGameObject("GameManager");
     root->SetActive(false);

@@ -20,13 +20,17 @@ namespace {
 using sdk::consent::ConsentStatus;
 
 struct LateConsent : sdk::consent::IConsentPlatform {
-  std::function<void(ConsentStatus)> pending;
+  sdk::consent::FormCallback pending;
   ConsentStatus current = ConsentStatus::Unknown;
-  void RequestConsentInfoUpdate(std::function<void(ConsentStatus)> done) override { pending = done; }
+  void RequestConsentInfoUpdate(const sdk::consent::RequestParameters&, sdk::consent::FormCallback done) override {
+    pending = done;
+  }
+  void LoadAndShowConsentFormIfRequired(sdk::consent::FormCallback done) override { done(std::nullopt); }
+  void ShowPrivacyOptionsForm(sdk::consent::FormCallback done) override { done(std::nullopt); }
   ConsentStatus status() const override { return current; }
   void Answer(ConsentStatus status) {
     current = status;
-    if (pending) pending(status);
+    if (pending) pending(std::nullopt);
   }
 };
 
@@ -38,7 +42,7 @@ class StartupSpinnerTest : public ::testing::Test {
     dataDir = std::filesystem::temp_directory_path() / ("hewn-spinner-" + std::to_string(::getpid()));
     engine::platform::Application::SetPersistentDataPath(dataDir);
     services = sdk::MakeImmediateServices();
-    services.cloud->Initialize();
+    services.cloud->Initialize("production");
     driver.loop().AddSystem(&engine::task::MainThreadDispatcher::Shared());
   }
   void TearDown() override {
@@ -64,7 +68,7 @@ class StartupSpinnerTest : public ::testing::Test {
 };
 
 TEST_F(StartupSpinnerTest, ItTurnsWhileTheAnswerIsAwaitedAndGoesWithAnyAnswer) {
-  for (ConsentStatus answer : {ConsentStatus::Obtained, ConsentStatus::Denied}) {
+  for (ConsentStatus answer : {ConsentStatus::Obtained, ConsentStatus::Required}) {
     SCOPED_TRACE(static_cast<int>(answer));
     LateConsent platform;
     game::services::ConsentStartup consent(platform);
