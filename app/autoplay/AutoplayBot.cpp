@@ -149,6 +149,7 @@ void AutoplayBot::Look(const engine::render::Camera& camera, double seconds) {
   }
   const int swordLayer = engine::scene::Layers::NameToLayer("Sword");
   const int shieldLayer = engine::scene::Layers::NameToLayer("Protector");
+  const int incomingLayer = engine::scene::Layers::NameToLayer("Projectile_Enemy");
   shields_.clear();
   GameObject* sword = nullptr;
   for (GameObject* root : world_.rootObjects()) {
@@ -163,7 +164,7 @@ void AutoplayBot::Look(const engine::render::Camera& camera, double seconds) {
       glm::vec3 p = camera.WorldToScreenPoint(object.transform().position());
       bool onScreen = p.x >= 0.0f && p.x < screen_.x && p.y >= 0.0f && p.y < screen_.y;
       if (onScreen && p.z > camera.nearClipPlane && p.z <= limits_.watchDepth) {
-        ahead_.push_back({&object, {p.x, p.y}, p.z});
+        ahead_.push_back({&object, {p.x, p.y}, p.z, incomingLayer >= 0 && object.layer() == incomingLayer});
       }
       return true;
     });
@@ -221,6 +222,16 @@ void AutoplayBot::PlanPlay(double seconds) {
     return;
   }
 
+  if (aim->incoming) {
+    // It comes straight at the camera, so its place on the screen barely moves: a blade held there,
+    // circling a little, is in its way when it arrives.
+    target_ = aim->object;
+    strokeStarted_ = -1.0;
+    const float t = static_cast<float>(seconds) * kTwoPi * 2.3f;
+    goal_ = ClampToReach(aim->screen + glm::vec2(std::cos(t), std::sin(t)) * (0.02f * height));
+    speedLimit_ = limits_.strikeSpeed;
+    return;
+  }
   if (aim->object.Get() != target_.Get()) {
     target_ = aim->object;
     strokeSide_ = Uniform(0.0, 1.0) < 0.5 ? -1.0f : 1.0f;

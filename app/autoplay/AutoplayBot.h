@@ -10,6 +10,8 @@
 //     "Projectile_Enemy" or "Pickup", or carrying a component named "Slicable" (the props that can be
 //     cut). While it is far the blade waits beside it; once it is within reach, strokes sweep the blade
 //     through its place on the screen, from alternating sides, until it has passed.
+//   - A projectile flying at the player ("Projectile_Enemy") is blocked rather than struck at: the
+//     blade is held over its place on the screen, so it meets the blade on its way in.
 //   - Shields (the layer "Protector") are never aimed at: a blade that meets one is knocked back. A
 //     stroke at a target with a shield beside it on the screen runs across the line from the shield.
 //   - Nothing ahead: idle sweeps, so the blade never rests (the sword hides and switches its colliders
@@ -98,6 +100,7 @@ class AutoplayBot final : public engine::input::IInputSource {
     engine::scene::Ref<engine::scene::GameObject> object;
     glm::vec2 screen{0.0f};
     float depth = 0.0f;
+    bool incoming = false;  // a projectile thrown at the player
   };
   using Key = std::pair<uint32_t, uint32_t>;
 

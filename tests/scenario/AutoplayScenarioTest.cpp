@@ -48,6 +48,7 @@ TEST(AutoplayScenario, TheBotFinishesTheFirstLevelsAndWinsNearlyAll) {
   ASSERT_TRUE(summary.is_object());
   ASSERT_EQ(summary["levels"].size(), static_cast<size_t>(levels)) << summary["levels"].dump();
   int won = 0;
+  int projectilesMet = 0;
   for (const auto& level : summary["levels"]) {
     const std::string result = level["result"];
     EXPECT_TRUE(result == "won" || result == "lost") << level.dump();
@@ -62,6 +63,12 @@ TEST(AutoplayScenario, TheBotFinishesTheFirstLevelsAndWinsNearlyAll) {
     }
     // Every kill is a cut or a killing projectile; cut projectiles are among the cuts.
     EXPECT_GE(level["slices"].get<int>(), level["projectilesCut"].get<int>()) << level.dump();
+    projectilesMet += level["projectilesDeflected"].get<int>() + level["projectilesReturned"].get<int>() +
+                      level["projectilesCut"].get<int>();
+  }
+  // The first levels have a shooter: the bot holds the blade in the way of what it throws.
+  if (levels >= 4) {
+    EXPECT_GE(projectilesMet, 1) << summary["levels"].dump();
   }
 
   // Four of five; every level of a shorter list.
