@@ -23,6 +23,9 @@
 #include "game/player/RegisterCameraComponents.h"
 #include "game/player/RegisterPathComponents.h"
 #include "game/player/RegisterPlayerComponents.h"
+#include "game/analytics/FacebookManager.h"
+#include "game/analytics/GameAnalyticsManager.h"
+#include "game/analytics/InitializeCloudServices.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/RegisterAudioComponents.h"
 #include "game/flow/GameManager.h"
@@ -132,7 +135,6 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   for (const auto& problem : configProblems) Log::Error("GameSession: configuration: " + problem.ToString());
 
   services_ = sdk::MakeImmediateServices();
-  services_.cloud->Initialize("production");
   consent_ = std::make_unique<game::services::ConsentStartup>(*services_.consent);
 
   world_ = std::make_unique<engine::scene::World>();
@@ -184,6 +186,13 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   root->SetActive(false);
   root->AddComponent<game::flow::LevelPrefabLoader>();
   auto* manager = root->AddComponent<game::flow::GameManager>();
+  // Analytics: the game's event reporter, the game-events service's start and the cloud services.
+  auto* facebook = root->AddComponent<game::analytics::FacebookManager>();
+  facebook->SetServices(&services_);
+  root->AddComponent<game::analytics::GameAnalyticsManager>()->SetGameAnalytics(services_.gameAnalytics.get());
+  world_->CreateGameObject("CloudServices", root)
+      ->AddComponent<game::analytics::InitializeCloudServices>()
+      ->SetCloudServices(services_.cloud.get());
   // The skin system exists before the game manager wakes and loads the save data against its catalogue.
   auto* skinSystem = game::skins::SkinSystem::Instantiate(*content_, *root);
   skinSystem->Create(&saveDataManager_, &saveDataManager_, &skinsDataConfig_, &trySkinsConfig_, nullptr);
@@ -237,22 +246,15 @@ game::ui::UIManager* GameSession::BuildUi(engine::scene::GameObject& root) {
   ui->SetStoreReview(services_.review.get());
   auto* back = world_->CreateGameObject("BackButton", &ui->gameObject())
                    ->AddComponent<game::ui::AndroidBackButtonInputHandler>();
-  // Until the game's analytics reporter exists, the restart by the back key reports its essentials.
-  sdk::analytics::IGameAnalytics* analytics = services_.gameAnalytics.get();
-  auto* loader = root.GetComponent<game::flow::LevelPrefabLoader>();
-  // The back key's restart and the HUD's restart button report alike.
-  std::function<void(int)> reportLeave = [this, analytics, loader](int levelIndex) {
-    if (!analytics) return;
-    sdk::analytics::Parameters parameters{
-        {"result", std::string("leave")},
-        {"level_number", static_cast<long long>(saveDataManager_.Data().m_levelCount) + 1}};
-    if (loader && levelIndex >= 0 && levelIndex < loader->LevelsCount()) {
-      parameters.emplace_back("level_name", loader->LevelsData()[static_cast<size_t>(levelIndex)].Name);
+  // The back key's restart and the HUD's restart button report the level as left.
+  back->SetLevelLeaveReporter([](int levelIndex) {
+    if (auto* facebook = game::analytics::FacebookManager::Instance()) {
+      facebook->SendLevelFinish(levelIndex, game::analytics::LevelFinishResultType::Restart);
     }
-    analytics->ReportEvent("level_finish", parameters);
-  };
-  back->SetLevelLeaveReporter(reportLeave);
-  game::ui::screens::GameWindow::SetLevelRestartReporter(reportLeave);
+  });
+  game::ui::screens::GameWindow::SetLevelRestartReporter([](int levelIndex) {
+    if (auto* facebook = game::analytics::FacebookManager::Instance()) facebook->OnLevelRestart(levelIndex);
+  });
   game::player::Player::SetUiQueries(
       {[] { return game::ui::UIManager::Instance() != nullptr; },
        [] { return game::ui::UIManager::Instance() ? game::ui::UIManager::Instance()->PopupWindowCount() : 0; },

@@ -10,6 +10,8 @@
 #include "engine/scene/World.h"
 #include "engine/task/MainThreadDispatcher.h"
 #include "engine/time/Time.h"
+#include "game/analytics/FacebookManager.h"
+#include "game/analytics/InitializeCloudServices.h"
 #include "game/core/HelperFunctions.h"
 #include "game/core/events/LevelEvents.h"
 #include "game/core/events/ProgressEvents.h"
@@ -168,8 +170,17 @@ engine::task::Task<void> GameManager::RunInit() {
   using namespace engine::task;
   sdk::Services* services = refs_.services;
 
-  // 1. The player factory, then the first level; the load completes in a later frame, so the UI,
-  //    which registers for the loaded event below, hears it.
+  // 1. A level started in an earlier run and never finished: that run ended during it. Then the
+  //    player factory and the first level; the load completes in a later frame, so the UI, which
+  //    registers for the loaded event below, hears it.
+  if (const data::SaveDataManager* save = refs_.saveDataManager;
+      save && save->Data().levelFinishCounter < save->Data().levelStartCounter) {
+    if (analytics::FacebookManager* facebook = analytics::FacebookManager::Instance()) {
+      facebook->SendLevelFinish(SavedLevelIndex(), analytics::LevelFinishResultType::GameClose);
+    } else {
+      Log::Warning("GameManager_Init: no analytics reporter; the level left by closing the game is not reported");
+    }
+  }
   if (refs_.content) {
     _playerFactory = std::make_unique<PlayerFactory>(Data().PlayerFactoryConfig, *refs_.content, world());
     tutorial::SliceTutorial::Create(world(), *refs_.content);  // the slice tutorial's hint, on its own canvas
@@ -194,8 +205,9 @@ engine::task::Task<void> GameManager::RunInit() {
   gdprInitialized_ = true;
   ReachStage(stages::kConsentSettled);
   Log::Info("GameManager_Init: waiting for cloud services.");
-  co_await WaitUntil([services] {
-    return !services || !services->cloud || services->cloud->state() != sdk::cloud::ServicesState::Initializing;
+  co_await WaitUntil([] {
+    const analytics::InitializeCloudServices* cloud = analytics::InitializeCloudServices::Instance();
+    return !cloud || cloud->State() != sdk::cloud::ServicesState::Initializing;
   });
   ReachStage(stages::kCloudServicesReady);
 
@@ -205,10 +217,7 @@ engine::task::Task<void> GameManager::RunInit() {
       Log::Info(std::string("GameManager_Init: ads initialised: ") + (config.isSuccessfullyInitialized ? "yes" : "no"));
     });
   }
-  if (services && services->activation) {
-    sdk::activation::IAppActivation* activation = services->activation.get();
-    activation->Init([activation] { activation->ActivateApp(); });
-  }
+  if (analytics::FacebookManager* facebook = analytics::FacebookManager::Instance()) facebook->Setup();
   s_isFacebookInitialized = true;
   ReachStage(stages::kAdsStarted);
   co_await WaitForSecondsRealtime(1.0f);
@@ -354,6 +363,10 @@ void GameManager::OnEvent(const EventPtr& baseEvent) {
       if (As<LoadingLevelEvent>(baseEvent).newSceneLoaded) ReplacePlayer();
       break;
     case LevelCompletedEvent::ID:
+      // Reported before it is counted: the report names the level that was won.
+      if (analytics::FacebookManager* facebook = analytics::FacebookManager::Instance()) {
+        facebook->OnLevelCompleted(As<LevelCompletedEvent>(baseEvent));
+      }
       // Counting the level moves the saved level index on to the next level.
       if (data::SaveDataManager* save = refs_.saveDataManager) {
         ++save->Data().m_levelCount;
