@@ -88,6 +88,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
   cli.add_option("--safe-area", safeArea, "Simulate a notch: top and bottom insets T,B in pixels (default 0,0)");
   cli.add_option("--input-script", o.inputScript, "Play scripted pointer and key events from a JSON file")
       ->check(CLI::ExistingFile);
+  cli.add_option("--sdk-script", o.sdkScriptFile,
+                 "How the SDK stand-ins answer (ads, consent, network, remote configuration): a JSON file, "
+                 "e.g. content/sdk/SdkOfflineFirstRun.json (default: every answer prompt, every ad filled)");
   cli.add_subcommand("validate", "Check the whole content tree and exit (non-zero on errors)")
       ->callback([&o] { o.validate = true; });
   AddSaveCommand(cli, o);
@@ -128,6 +131,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         throw CLI::ValidationError("--seed", "expected a whole number of at least 0, got '" + seed + "'");
       }
       o.seed = std::stoull(seed);
+    }
+    if (!o.sdkScriptFile.empty()) {
+      engine::content::ContentErrors problems;
+      if (!sdk::SdkScript::LoadFile(o.sdkScriptFile, o.sdkScript, problems)) {
+        throw CLI::ValidationError("--sdk-script", "cannot use the SDK script: " + engine::content::JoinErrors(problems));
+      }
     }
     o.autoplay = !autoplay.empty();
     o.autoplayPassive = autoplay == "passive";

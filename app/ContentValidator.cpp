@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <initializer_list>
 #include <optional>
 #include <set>
@@ -22,6 +23,8 @@
 #include "game/data/configs/LevelsOrderConfig.h"
 #include "game/flow/LevelPrefabLoader.h"
 #include "game/flow/SlowMotionConfig.h"
+#include "sdk/SdkScript.h"
+#include "sdk/SdkSettings.h"
 #include "game/data/configs/PlayerToLevelsConfig.h"
 
 #ifndef HEWN_DEFAULT_CONTENT_DIR
@@ -380,6 +383,26 @@ void ValidateLevels(ContentStore& store, const std::string& levelsOrderFile, Con
   checkList(order.iosLevelFunnels, "iosLevelFunnels");
 }
 
+// The SDK scripts in sdk/, each loaded as --sdk-script loads it; problems name the file as content does.
+static void ValidateSdkScripts(const ContentStore& store, ContentErrors& errors) {
+  std::filesystem::path folder = store.root() / "sdk";
+  if (!std::filesystem::is_directory(folder)) return;
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  for (const auto& file : files) {
+    ContentErrors problems;
+    sdk::SdkScript script;
+    sdk::SdkScript::LoadFile(file.string(), script, problems);
+    for (auto& problem : problems) {
+      problem.file = std::filesystem::path(problem.file).lexically_relative(store.root()).generic_string();
+      errors.push_back(std::move(problem));
+    }
+  }
+}
+
 ContentErrors CollectContentProblems(const std::string& dir) {
   ContentStore store(dir);
   ContentErrors errors = store.indexErrors();
@@ -398,6 +421,9 @@ ContentErrors CollectContentProblems(const std::string& dir) {
   engine::audio::SoundBank sounds;
   sounds.Load(store.root(), engine::audio::SoundBank::kDefaultFile, errors);
   ValidateLevels(store, "config/" + config.LevelsOrderConfig + ".json", errors);
+  sdk::SdkSettings sdkSettings;
+  store.LoadRecord(sdk::SdkSettings::kFile, sdkSettings, errors);
+  ValidateSdkScripts(store, errors);
 
   // A template placed many times reports its problems once.
   ContentErrors unique;

@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include "app/AdOverlay.h"
 #include "app/ComponentTypes.h"
 #include "app/SliceDemo.h"
 #include "app/UiDemo.h"
@@ -43,6 +44,7 @@
 #include "game/ui/currency/CurrencyDisplayManager.h"
 #include "game/ui/screens/GameWindow.h"
 #include "game/ui/screens/HudSummary.h"
+#include "sdk/ads/ScriptedAdMediation.h"
 
 #ifndef HEWN_DEFAULT_CONTENT_DIR
 #define HEWN_DEFAULT_CONTENT_DIR "content"
@@ -61,6 +63,7 @@ GameSession::GameSession(RunOptions options) : options_(std::move(options)) {}
 GameSession::~GameSession() {
   // Objects go first (their OnDestroy may still use the services and tweens), then the services.
   world_.reset();
+  if (auto* ads = dynamic_cast<sdk::ads::ScriptedAdMediation*>(services_.ads.get())) ads->SetPresenter(nullptr);
   game::ui::screens::GameWindow::SetLevelRestartReporter(nullptr);
   if (tweens_) tweens_->KillAll();
   game::combat::Sword::SetSharedConfig(nullptr);
@@ -134,11 +137,16 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   game::combat::Sword::SetSharedConfig(&swordConfig_);
   for (const auto& problem : configProblems) Log::Error("GameSession: configuration: " + problem.ToString());
 
-  services_ = sdk::MakeImmediateServices();
+  services_ = sdk::MakeScriptedServices(options_.sdkScript);
   consent_ = std::make_unique<game::services::ConsentStartup>(*services_.consent);
 
   world_ = std::make_unique<engine::scene::World>();
   loop_ = std::make_unique<engine::loop::FrameLoop>(*world_);
+  if (!options_.headless) {
+    // In the window a shown ad is on screen until the person closes it; headless runs follow the script.
+    adOverlay_ = std::make_unique<AdOverlay>(*world_);
+    if (auto* ads = dynamic_cast<sdk::ads::ScriptedAdMediation*>(services_.ads.get())) ads->SetPresenter(adOverlay_.get());
+  }
   loop_->AddSystem(&input_);
   // Right after input: the UI takes its pointer and back-key events before any Update runs.
   uiRouter_ = std::make_unique<engine::ui::UiInputRouter>(*world_);
@@ -340,6 +348,7 @@ RunSummary& GameSession::FinishSummary() {
                               {"piecesThatFell", demo->piecesThatFell()}};
   }
   if (UiDemoController* demo = uiDemo()) summary_.extra["demo"] = demo->Summary();
+  if (services_.records) summary_.extra["sdk"] = services_.records->Summary();
   if (game::ui::UIManager* ui = game::ui::UIManager::Instance()) {
     summary_.extra["ui"] = ui->Summary();
     summary_.extra["hud"] = game::ui::screens::HudSummary::Describe();

@@ -42,6 +42,7 @@ class UIManager;
 
 namespace app {
 
+class AdOverlay;
 class SliceDemoController;
 class UiDemoController;
 
@@ -100,6 +101,7 @@ class GameSession {
   game::skins::SkinsDataConfig skinsDataConfig_;
   game::skins::TrySkinsConfig trySkinsConfig_;
   sdk::Services services_;
+  std::unique_ptr<AdOverlay> adOverlay_;  // the shown ads' panel, in the window only
   std::unique_ptr<game::flow::IUIStartup> consent_;
   std::unique_ptr<engine::scene::World> world_;
   std::unique_ptr<engine::loop::FrameLoop> loop_;

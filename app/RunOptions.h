@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "sdk/SdkScript.h"
+
 namespace app {
 
 struct RunOptions {
@@ -23,6 +25,8 @@ struct RunOptions {
   bool validate = false;       // check the content tree and exit
   std::string demo;            // "slice": the cutting demo; "ui": the UI demo screen
   std::string inputScript;     // scripted pointer and key events that replace the device
+  std::string sdkScriptFile;   // --sdk-script: how the SDK stand-ins answer; empty: the prompt script
+  sdk::SdkScript sdkScript;    // read from sdkScriptFile when the command line is parsed
 
   // Autoplay, the level limit and the level preview.
   bool autoplay = false;        // the bot plays, through the pointer as a person would

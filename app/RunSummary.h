@@ -9,6 +9,9 @@
 // sent homing on their thrower, "projectilesCut" the cuts that were of projectiles, "damageTaken"
 // health the player lost, "combos" hit combos fired (app/LevelRecorder.h).
 // Level records carry more fields as the game grows; the names here stay stable.
+// "extra" holds run-specific sections; "sdk" is what the SDK stand-ins showed and heard (sdk/SdkRecords.h):
+//   {"adsShown": [{"unit", "format", "placement", "result", "clicked", "rewarded"}], "bannerShown",
+//    "consentCalls": [...], "remoteConfigReadyAt", "activation"}.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,35 +1,39 @@
 #include "sdk/Services.h"
 
-#include "sdk/activation/ImmediateAppActivation.h"
-#include "sdk/ads/ImmediateAdMediation.h"
-#include "sdk/analytics/MemoryGameAnalytics.h"
-#include "sdk/attribution/ImmediateAttribution.h"
-#include "sdk/cloud/ImmediateCloudServices.h"
-#include "sdk/consent/ImmediateConsentPlatform.h"
-#include "sdk/firebase/MemoryFirebaseAnalytics.h"
+#include "sdk/activation/ScriptedAppActivation.h"
+#include "sdk/ads/ScriptedAdMediation.h"
+#include "sdk/analytics/RecordingGameAnalytics.h"
+#include "sdk/attribution/RecordingAttribution.h"
+#include "sdk/cloud/ScriptedCloudServices.h"
+#include "sdk/consent/ScriptedConsentPlatform.h"
+#include "sdk/firebase/RecordingFirebaseAnalytics.h"
 #include "sdk/firebase/ThreadedFirebase.h"
 #include "sdk/haptics/RecordingHaptics.h"
-#include "sdk/network/ImmediateNetwork.h"
-#include "sdk/remoteconfig/ImmediateRemoteConfig.h"
+#include "sdk/network/ScriptedNetwork.h"
+#include "sdk/remoteconfig/ScriptedRemoteConfig.h"
 #include "sdk/review/BrowserStoreReview.h"
 
 namespace sdk {
 
-Services MakeImmediateServices() {
+Services MakeScriptedServices(const SdkScript& script) {
   Services services;
+  services.records = std::make_shared<SdkRecords>();
+  const std::shared_ptr<SdkRecords>& records = services.records;
   services.haptics = std::make_unique<haptics::RecordingHaptics>();
-  services.remoteConfig = std::make_unique<remoteconfig::ImmediateRemoteConfig>();
-  services.consent = std::make_unique<consent::ImmediateConsentPlatform>();
-  services.cloud = std::make_unique<cloud::ImmediateCloudServices>();
-  services.ads = std::make_unique<ads::ImmediateAdMediation>();
-  services.gameAnalytics = std::make_unique<analytics::MemoryGameAnalytics>();
-  services.activation = std::make_unique<activation::ImmediateAppActivation>();
-  services.attribution = std::make_unique<attribution::ImmediateAttribution>();
-  services.firebase = std::make_unique<firebase::ThreadedFirebase>();
+  services.remoteConfig = std::make_unique<remoteconfig::ScriptedRemoteConfig>(script.remoteConfig, records);
+  services.consent = std::make_unique<consent::ScriptedConsentPlatform>(script.consent, records);
+  services.cloud = std::make_unique<cloud::ScriptedCloudServices>(script.cloud, records);
+  services.ads = std::make_unique<ads::ScriptedAdMediation>(script.ads, records);
+  services.gameAnalytics = std::make_unique<analytics::RecordingGameAnalytics>(records);
+  services.activation = std::make_unique<activation::ScriptedAppActivation>(script.activation, records);
+  services.attribution = std::make_unique<attribution::RecordingAttribution>(records);
+  services.firebase = std::make_unique<firebase::ThreadedFirebase>(script.firebase.dependencyStatus, records);
   services.review = std::make_unique<review::BrowserStoreReview>();
-  services.firebaseAnalytics = std::make_unique<firebase::MemoryFirebaseAnalytics>();
-  services.network = std::make_unique<network::ImmediateNetwork>();
+  services.firebaseAnalytics = std::make_unique<firebase::RecordingFirebaseAnalytics>(records);
+  services.network = std::make_unique<network::ScriptedNetwork>(script.network, records);
   return services;
 }
+
+Services MakeImmediateServices() { return MakeScriptedServices(SdkScript{}); }
 
 }  // namespace sdk

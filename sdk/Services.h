@@ -12,6 +12,8 @@
 #include "sdk/firebase/IFirebaseAnalytics.h"
 #include "sdk/haptics/IHaptics.h"
 #include "sdk/network/INetwork.h"
+#include "sdk/SdkRecords.h"
+#include "sdk/SdkScript.h"
 #include "sdk/remoteconfig/IRemoteConfig.h"
 #include "sdk/review/IStoreReview.h"
 
@@ -30,9 +32,15 @@ struct Services {
   std::unique_ptr<firebase::IFirebaseAnalytics> firebaseAnalytics;
   std::unique_ptr<review::IStoreReview> review;
   std::unique_ptr<network::INetwork> network;
+  // What the stand-ins were asked and showed (their call logs, the ads shown); null when the services
+  // were put together by hand.
+  std::shared_ptr<SdkRecords> records;
 };
 
-// Stand-ins that answer at once (the Firebase check answers from a worker thread).
+// The stand-ins, answering as `script` says, in later frames through the main-thread hand-off (the
+// Firebase check answers from a worker thread).
+Services MakeScriptedServices(const SdkScript& script);
+// The stand-ins with the prompt script: every answer in the next frame, every ad filled.
 Services MakeImmediateServices();
 
 }  // namespace sdk

@@ -1,8 +1,7 @@
 #pragma once
 // The ad mediation SDK: key, initialisation and its configuration, consent flags, full-screen
 // interstitial and rewarded units, the banner, and the callbacks of each ad format. Callbacks run on
-// the main thread (the stand-ins deliver them from sdk::Services::Tick), possibly inside the call that
-// caused them.
+// the main thread in a later frame, never inside the call that caused them.
 #include <functional>
 #include <string>
 

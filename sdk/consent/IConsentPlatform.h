@@ -1,7 +1,7 @@
 #pragma once
 // The consent management platform: whether its own consent form is required, the form itself and the
-// privacy options form. Callbacks run on the main thread (from sdk::Services::Tick or at once) and
-// carry the form error, or nothing on success.
+// privacy options form. Callbacks run on the main thread in a later frame and carry the form error,
+// or nothing on success.
 #include <functional>
 #include <optional>
 #include <string>
@@ -30,7 +30,7 @@ class IConsentPlatform {
   // Asks the platform for the current consent information.
   virtual void RequestConsentInfoUpdate(const RequestParameters& parameters, FormCallback done) = 0;
   // Loads the consent form and shows it when the status says it is required; `done` runs when the
-  // form is dismissed, or at once when none is needed.
+  // form is dismissed, or without a form when none is needed.
   virtual void LoadAndShowConsentFormIfRequired(FormCallback done) = 0;
   virtual void ShowPrivacyOptionsForm(FormCallback done) = 0;
 };

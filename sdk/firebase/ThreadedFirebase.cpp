@@ -19,6 +19,7 @@ ThreadedFirebase::~ThreadedFirebase() {
 }
 
 bool ThreadedFirebase::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done, std::string& error) {
+  records_->Record(kService, "CheckAndFixDependenciesAsync");
   if (worker_.joinable()) {
     error = "a dependency check is already running";
     return false;

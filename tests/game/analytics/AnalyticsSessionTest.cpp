@@ -14,7 +14,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/skins/SkinSystem.h"
 #include "game/ui/screens/GameWindow.h"
-#include "sdk/analytics/MemoryGameAnalytics.h"
+#include "sdk/analytics/RecordingGameAnalytics.h"
 #include "tests/game/ui/UiTestSupport.h"
 
 namespace {
@@ -63,11 +63,11 @@ class AnalyticsSessionTest : public ::testing::Test {
       session->Tick();
     }
   }
-  const sdk::analytics::MemoryGameAnalytics& Analytics() {
-    return dynamic_cast<const sdk::analytics::MemoryGameAnalytics&>(*session->services().gameAnalytics);
+  const sdk::analytics::RecordingGameAnalytics& Analytics() {
+    return dynamic_cast<const sdk::analytics::RecordingGameAnalytics&>(*session->services().gameAnalytics);
   }
-  std::vector<sdk::analytics::MemoryGameAnalytics::Event> Named(const std::string& name) {
-    std::vector<sdk::analytics::MemoryGameAnalytics::Event> found;
+  std::vector<sdk::analytics::RecordingGameAnalytics::Event> Named(const std::string& name) {
+    std::vector<sdk::analytics::RecordingGameAnalytics::Event> found;
     for (const auto& e : Analytics().events()) {
       if (e.name == name) found.push_back(e);
     }

@@ -13,7 +13,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/skins/SkinSystem.h"
-#include "sdk/analytics/MemoryGameAnalytics.h"
+#include "sdk/analytics/RecordingGameAnalytics.h"
 #include "tests/game/ui/UiTestSupport.h"
 
 namespace {
@@ -98,7 +98,7 @@ TEST_F(UiSessionTest, TheBackKeyDuringPlayStartsTheLevelAgainAndReportsItLeft) {
   Frames(1);
   held.back = false;
   Frames(5);
-  auto* analytics = dynamic_cast<sdk::analytics::MemoryGameAnalytics*>(session->services().gameAnalytics.get());
+  auto* analytics = dynamic_cast<sdk::analytics::RecordingGameAnalytics*>(session->services().gameAnalytics.get());
   ASSERT_NE(analytics, nullptr);
   auto finish = std::find_if(analytics->events().begin(), analytics->events().end(),
                              [](const auto& e) { return e.name == "level_finish"; });
