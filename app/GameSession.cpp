@@ -25,6 +25,7 @@
 #include "game/player/RegisterPlayerComponents.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/RegisterAudioComponents.h"
+#include "game/ads/GameInterstitial.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/RegisterLevelComponents.h"
@@ -32,7 +33,7 @@
 #include "game/flow/TemporaryEndScreenHook.h"
 #include "game/flow/TimeScaleManager.h"
 #include "game/services/ConsentStartup.h"
-#include "game/services/RemoteVariablesWaiter.h"
+#include "game/services/GameABTest.h"
 #include "game/skins/RegisterSkinComponents.h"
 #include "game/skins/SkinSystem.h"
 #include "game/ui/AndroidBackButtonInputHandler.h"
@@ -51,6 +52,9 @@ using engine::core::Log;
 
 namespace {
 constexpr const char* kGameConfigFile = "config/GameConfig.json";
+// The ad mediation SDK's key (never logged).
+constexpr const char* kAdMediationSdkKey = "hewn-max-sdk-key-0001";
+constexpr const char* kReviewPromptTemplate = "ui/UIReviewPrompt";
 }
 
 GameSession::GameSession(RunOptions options) : options_(std::move(options)) {}
@@ -184,9 +188,24 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   root->SetActive(false);
   root->AddComponent<game::flow::LevelPrefabLoader>();
   auto* manager = root->AddComponent<game::flow::GameManager>();
+  // Ads and their pacing, found by the game manager on its own object.
+  auto* appLovin = root->AddComponent<game::ads::AppLovinManager>();
+  appLovin->SetServices(&services_);
+  appLovin->SetSdkKey(kAdMediationSdkKey);
+  auto* adTime = root->AddComponent<game::ads::GameAdTimeManager>();
+  adTime->SetNetwork(services_.network.get());
+  adTime->SetReferences(&saveDataManager_, appLovin);
+  {
+    std::string problem;
+    if (engine::content::TemplatePtr prompt = content_->LoadTemplate(kReviewPromptTemplate, problem)) {
+      adTime->m_reviewPromptPrefab = game::ui::UIPrefab::FromTemplate(std::move(prompt));
+    } else {
+      Log::Error("GameSession: review prompt: " + problem);
+    }
+  }
   // The skin system exists before the game manager wakes and loads the save data against its catalogue.
   auto* skinSystem = game::skins::SkinSystem::Instantiate(*content_, *root);
-  skinSystem->Create(&saveDataManager_, &saveDataManager_, &skinsDataConfig_, &trySkinsConfig_, nullptr);
+  skinSystem->Create(&saveDataManager_, &saveDataManager_, &skinsDataConfig_, &trySkinsConfig_, appLovin);
   game::ui::UIManager* ui = BuildUi(*root);
   game::flow::GameManager::References references{&gameConfig_,      &services_,     ui,
                                                   &saveDataManager_, content_.get(), nullptr,
@@ -195,7 +214,11 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   BuildHud(ui, references);
   manager->SetReferences(references);
   engine::scene::GameObject* remote = world_->CreateGameObject("RemoteVariables", root);
-  remote->AddComponent<game::services::RemoteVariablesWaiter>()->SetRemoteConfig(services_.remoteConfig.get());
+  auto* abTest = remote->AddComponent<game::services::GameABTest>();
+  abTest->SetRemoteConfig(services_.remoteConfig.get());
+  abTest->SetAdTimeManager(adTime);
+  // A level loaded anew offers the level-start interstitial.
+  ui->SetLevelStartInterstitial([](const std::string& placement) { game::ads::GameInterstitial::ShowNowOrNever(placement); });
   world_->CreateGameObject("TimeScaleManager", root)
       ->AddComponent<game::flow::TimeScaleManager>()
       ->SetSlowMotionConfig(&slowMotion_);
