@@ -54,7 +54,7 @@ namespace {
 constexpr const char* kGameConfigFile = "config/GameConfig.json";
 // The ad mediation SDK's key (never logged).
 constexpr const char* kAdMediationSdkKey = "hewn-max-sdk-key-0001";
-constexpr const char* kReviewPromptTemplate = "ui/UIReviewPrompt";
+constexpr const char* kReviewPromptTemplate = "UIReviewPrompt";
 }
 
 GameSession::GameSession(RunOptions options) : options_(std::move(options)) {}
@@ -195,6 +195,8 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   auto* adTime = root->AddComponent<game::ads::GameAdTimeManager>();
   adTime->SetNetwork(services_.network.get());
   adTime->SetReferences(&saveDataManager_, appLovin);
+  // The bot cannot answer the rating prompt, which holds the game still until it is answered.
+  if (options_.autoplay) adTime->review_prompt_enabled = 0;
   {
     std::string problem;
     if (engine::content::TemplatePtr prompt = content_->LoadTemplate(kReviewPromptTemplate, problem)) {
