@@ -29,6 +29,7 @@
 #include "game/analytics/InitializeCloudServices.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/RegisterAudioComponents.h"
+#include "game/ads/GameInterstitial.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/RegisterLevelComponents.h"
@@ -36,7 +37,7 @@
 #include "game/flow/TemporaryEndScreenHook.h"
 #include "game/flow/TimeScaleManager.h"
 #include "game/services/ConsentStartup.h"
-#include "game/services/RemoteVariablesWaiter.h"
+#include "game/services/GameABTest.h"
 #include "game/skins/RegisterSkinComponents.h"
 #include "game/skins/SkinSystem.h"
 #include "game/ui/AndroidBackButtonInputHandler.h"
@@ -56,6 +57,7 @@ using engine::core::Log;
 
 namespace {
 constexpr const char* kGameConfigFile = "config/GameConfig.json";
+constexpr const char* kReviewPromptTemplate = "UIReviewPrompt";
 }
 
 GameSession::GameSession(RunOptions options) : options_(std::move(options)) {}
@@ -128,6 +130,7 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   engine::content::ContentErrors configProblems;
   game::flow::SlowMotionConfig::Load(*content_, gameConfig_.SlowMotionConfig, slowMotion_, configProblems);
   content_->LoadRecord("config/" + gameConfig_.CommonLevelConfig + ".json", commonLevelConfig_, configProblems);
+  content_->LoadRecord(sdk::SdkSettings::kFile, sdkSettings_, configProblems);
   content_->LoadRecord("config/" + gameConfig_.LevelsOrderConfig + ".json", levelsOrder_, configProblems);
   game::combat::SwordConfig::Load(*content_, gameConfig_.PlayerSwordConfig, swordConfig_, configProblems);
   game::data::PlayerToLevelsConfig::Load(*content_, gameConfig_.PlayerToLevelsConfig, playerToLevels_, configProblems);
@@ -194,16 +197,37 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   root->SetActive(false);
   root->AddComponent<game::flow::LevelPrefabLoader>();
   auto* manager = root->AddComponent<game::flow::GameManager>();
+  // Ads and their pacing, found by the game manager on its own object.
+  auto* appLovin = root->AddComponent<game::ads::AppLovinManager>();
+  appLovin->SetServices(&services_);
+  appLovin->SetSdkKey(sdkSettings_.adMediationSdkKey);
+  auto* adTime = root->AddComponent<game::ads::GameAdTimeManager>();
+  adTime->SetNetwork(services_.network.get());
+  adTime->SetReferences(&saveDataManager_, appLovin);
+  // The bot cannot answer the rating prompt, which holds the game still until it is answered.
+  if (options_.autoplay) adTime->review_prompt_enabled = 0;
+  {
+    std::string problem;
+    if (engine::content::TemplatePtr prompt = content_->LoadTemplate(kReviewPromptTemplate, problem)) {
+      adTime->m_reviewPromptPrefab = game::ui::UIPrefab::FromTemplate(std::move(prompt));
+    } else {
+      Log::Error("GameSession: review prompt: " + problem);
+    }
+  }
   // Analytics: the game's event reporter, the game-events service's start and the cloud services.
   auto* facebook = root->AddComponent<game::analytics::FacebookManager>();
   facebook->SetServices(&services_);
+  facebook->SetAdReadiness([appLovin](bool rewarded) {
+    return appLovin->IsAdReady(rewarded ? game::ads::AppLovinManager::adIdRewarded
+                                        : game::ads::AppLovinManager::adIdInterstitial);
+  });
   root->AddComponent<game::analytics::GameAnalyticsManager>()->SetGameAnalytics(services_.gameAnalytics.get());
   world_->CreateGameObject("CloudServices", root)
       ->AddComponent<game::analytics::InitializeCloudServices>()
       ->SetCloudServices(services_.cloud.get());
   // The skin system exists before the game manager wakes and loads the save data against its catalogue.
   auto* skinSystem = game::skins::SkinSystem::Instantiate(*content_, *root);
-  skinSystem->Create(&saveDataManager_, &saveDataManager_, &skinsDataConfig_, &trySkinsConfig_, nullptr);
+  skinSystem->Create(&saveDataManager_, &saveDataManager_, &skinsDataConfig_, &trySkinsConfig_, appLovin);
   game::ui::UIManager* ui = BuildUi(*root);
   game::flow::GameManager::References references{&gameConfig_,      &services_,     ui,
                                                   &saveDataManager_, content_.get(), nullptr,
@@ -212,7 +236,11 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   BuildHud(ui, references);
   manager->SetReferences(references);
   engine::scene::GameObject* remote = world_->CreateGameObject("RemoteVariables", root);
-  remote->AddComponent<game::services::RemoteVariablesWaiter>()->SetRemoteConfig(services_.remoteConfig.get());
+  auto* abTest = remote->AddComponent<game::services::GameABTest>();
+  abTest->SetRemoteConfig(services_.remoteConfig.get());
+  abTest->SetAdTimeManager(adTime);
+  // A level loaded anew offers the level-start interstitial.
+  ui->SetLevelStartInterstitial([](const std::string& placement) { game::ads::GameInterstitial::ShowNowOrNever(placement); });
   world_->CreateGameObject("TimeScaleManager", root)
       ->AddComponent<game::flow::TimeScaleManager>()
       ->SetSlowMotionConfig(&slowMotion_);

@@ -30,6 +30,7 @@
 #include "game/combat/SwordConfig.h"
 #include "game/skins/SkinsDataConfig.h"
 #include "game/skins/TrySkinsConfig.h"
+#include "sdk/SdkSettings.h"
 #include "sdk/Services.h"
 
 namespace game::flow {
@@ -92,6 +93,7 @@ class GameSession {
   RunOptions options_;
   RunSummary summary_;
   game::data::GameConfig gameConfig_;
+  sdk::SdkSettings sdkSettings_;  // the SDK keys: never logged
   game::data::SaveDataManager saveDataManager_;
   game::flow::SlowMotionConfig slowMotion_;
   game::data::CommonLevelConfig commonLevelConfig_;

@@ -12,6 +12,7 @@
 #include "engine/time/Time.h"
 #include "game/analytics/FacebookManager.h"
 #include "game/analytics/InitializeCloudServices.h"
+#include "game/ads/GameInterstitial.h"
 #include "game/core/HelperFunctions.h"
 #include "game/core/events/LevelEvents.h"
 #include "game/core/events/ProgressEvents.h"
@@ -52,6 +53,10 @@ const data::GameConfig& GameManager::Data() {
 
 data::SaveDataManager* GameManager::SaveDataManager() { return s_instance ? s_instance->refs_.saveDataManager : nullptr; }
 
+ads::AppLovinManager* GameManager::AppLovinManager() { return s_instance ? s_instance->m_appLovinManager.Get() : nullptr; }
+
+ads::GameAdTimeManager* GameManager::AdTimeManager() { return s_instance ? s_instance->m_adTimeManager.Get() : nullptr; }
+
 void GameManager::ResetStaticsForTests() {
   s_instance = nullptr;
   s_isFacebookInitialized = false;
@@ -80,6 +85,8 @@ void GameManager::Awake() {
   gameObject().SetPersistent(true);
   engine::platform::Application::SetTargetFrameRate(60);
   _levelPrefabLoader = gameObject().GetComponent<LevelPrefabLoader>();
+  m_appLovinManager = gameObject().GetComponent<ads::AppLovinManager>();
+  m_adTimeManager = gameObject().GetComponent<ads::GameAdTimeManager>();
   if (auto* tweens = engine::anim::tween::TweenRunner::Current()) tweens->Init();
 
   if (LevelPrefabLoader* loader = _levelPrefabLoader.Get(); loader && refs_.levelsOrder) {
@@ -131,9 +138,20 @@ void GameManager::OnDestroy() {
   }
 }
 
+void GameManager::Start() {
+  // The rewarded unit is ad 1 (the interstitial 0).
+  if (ads::GameAdTimeManager* pacing = m_adTimeManager.Get()) pacing->Create(ads::AppLovinManager::adIdRewarded);
+}
+
 void GameManager::Update() {
   if (_hitComboManager) _hitComboManager->TryUpdate();
   if (_remoteVariablesReceived) Init();
+  // Ads load, and the banner shows, only once the privacy step is done.
+  ads::AppLovinManager* ads = m_appLovinManager.Get();
+  if (ads && refs_.uiStartup && refs_.uiStartup->IsPrivacyPolicyDone()) {
+    ads->AllowLoadingAds();
+    ads->ShowBanner(Data().m_androidAdIdBanner, ads::BannerAdPosition::Bottom);
+  }
   EventManager::Process(EventManager::kFrameBudgetSeconds);
 }
 
@@ -212,10 +230,11 @@ engine::task::Task<void> GameManager::RunInit() {
   ReachStage(stages::kCloudServicesReady);
 
   // 4. Ads and app activation.
-  if (services && services->ads) {
-    services->ads->Initialize([](const sdk::ads::SdkConfiguration& config) {
-      Log::Info(std::string("GameManager_Init: ads initialised: ") + (config.isSuccessfullyInitialized ? "yes" : "no"));
-    });
+  if (ads::AppLovinManager* ads = m_appLovinManager.Get()) {
+    ads->CreateOnStart({Data().m_androidAdIdInterstitial, Data().m_androidAdIdRV}, {false, true}, this);
+    ads::GameInterstitial::Create(ads);
+  } else {
+    Log::Warning("GameManager_Init: no ad manager on the game manager's object; no ads this run");
   }
   if (analytics::FacebookManager* facebook = analytics::FacebookManager::Instance()) facebook->Setup();
   s_isFacebookInitialized = true;
@@ -376,6 +395,7 @@ void GameManager::OnEvent(const EventPtr& baseEvent) {
       break;
     case WinScreenContinueEvent::ID:
       if (LevelPrefabLoader* loader = _levelPrefabLoader.Get()) loader->StartLoad(SavedLevelIndex());
+      if (ads::GameAdTimeManager* pacing = m_adTimeManager.Get()) pacing->ShowReviewPromptIfAllowed();
       break;
     case LoseScreenRetryEvent::ID:
       RestartLevel();

@@ -11,6 +11,8 @@
 #include "engine/content/ContentStore.h"
 #include "engine/scene/Component.h"
 #include "engine/task/Task.h"
+#include "game/ads/AppLovinManager.h"
+#include "game/ads/GameAdTimeManager.h"
 #include "game/core/EventManager.h"
 #include "game/data/ISettings.h"
 #include "game/data/SaveDataManager.h"
@@ -36,7 +38,7 @@ namespace game::flow {
 
 enum class GameManagerState { NotInit = 0, InitInProgress = 1, Init = 2 };
 
-class GameManager : public engine::scene::Component, public core::IEventListener {
+class GameManager : public engine::scene::Component, public core::IEventListener, public ads::IFirebase {
  public:
   // What the scene hands the game manager before it wakes (its authored references).
   struct References {
@@ -61,6 +63,9 @@ class GameManager : public engine::scene::Component, public core::IEventListener
   static const data::GameConfig& Data();
   // The save data manager of the running game; null before the game manager woke.
   static data::SaveDataManager* SaveDataManager();
+  // The ad manager and the ad pacing on the game manager's object; null when missing.
+  static ads::AppLovinManager* AppLovinManager();
+  static ads::GameAdTimeManager* AdTimeManager();
   // Haptic feedback, dropped (not delayed) within m_vibrationCooldown unscaled seconds of the last one.
   static void Vibrate(sdk::haptics::HapticType hapticType);
 
@@ -80,11 +85,12 @@ class GameManager : public engine::scene::Component, public core::IEventListener
   static std::string GetCoinsText();
   GameManagerState state() const { return _state; }
   bool GdprInitialized() const { return gdprInitialized_; }
-  const sdk::firebase::FirebaseApp* GetFirebaseApp() const { return _firebaseApp; }
+  const sdk::firebase::FirebaseApp* GetFirebaseApp() const override { return _firebaseApp; }
   const std::vector<StartupStage>& startupStages() const { return stages_; }
   static bool IsFacebookInitialized() { return s_isFacebookInitialized; }
 
   void Awake() override;
+  void Start() override;
   void Update() override;
   void OnDestroy() override;
   void OnEvent(const core::EventPtr& baseEvent) override;
@@ -109,6 +115,8 @@ class GameManager : public engine::scene::Component, public core::IEventListener
   std::unique_ptr<HitComboManager> _hitComboManager;
   engine::scene::Ref<LevelPrefabLoader> _levelPrefabLoader;
   engine::scene::Ref<player::Player> player_;
+  engine::scene::Ref<ads::AppLovinManager> m_appLovinManager;
+  engine::scene::Ref<ads::GameAdTimeManager> m_adTimeManager;
   const sdk::firebase::FirebaseApp* _firebaseApp = nullptr;
   GameManagerState _state = GameManagerState::NotInit;
   bool _remoteVariablesReceived = false;

@@ -23,7 +23,7 @@
 #include "game/player/RegisterPathComponents.h"
 #include "game/player/RegisterPlayerComponents.h"
 #include "game/services/ConsentStartup.h"
-#include "game/services/RemoteVariablesWaiter.h"
+#include "game/services/GameABTest.h"
 #include "game/skins/SkinSystem.h"
 #include "support/FrameDriver.h"
 
@@ -181,7 +181,7 @@ class AnalyticsFixture : public ::testing::Test {
         {&config, &services, consent.get(), save.get(), store.get(), nullptr, nullptr, &levels, &playerToLevels});
     driver.world()
         .CreateGameObject("RemoteVariables", object)
-        ->AddComponent<game::services::RemoteVariablesWaiter>()
+        ->AddComponent<game::services::GameABTest>()
         ->SetRemoteConfig(services.remoteConfig.get());
     object->SetActive(true);
     RunFor(0.5);

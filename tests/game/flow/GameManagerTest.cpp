@@ -17,7 +17,7 @@
 #include "engine/content/ContentStore.h"
 #include <fstream>
 #include "game/services/ConsentStartup.h"
-#include "game/services/RemoteVariablesWaiter.h"
+#include "game/services/GameABTest.h"
 #include "sdk/consent/IConsentPlatform.h"
 #include "sdk/firebase/ThreadedFirebase.h"
 #include "sdk/haptics/RecordingHaptics.h"
@@ -72,7 +72,7 @@ class GameManagerTest : public ::testing::Test {
     if (withRemoteVariables) {
       driver.world()
           .CreateGameObject("RemoteVariables", root)
-          ->AddComponent<game::services::RemoteVariablesWaiter>()
+          ->AddComponent<game::services::GameABTest>()
           ->SetRemoteConfig(services.remoteConfig.get());
     }
     root->SetActive(true);
@@ -249,7 +249,7 @@ class GameManagerLevelsTest : public GameManagerTest {
     manager->SetReferences(
         {&config, &services, consent.get(), &save, store.get(), nullptr, nullptr, &levels, &playerToLevels});
     driver.world().CreateGameObject("RemoteVariables", object)
-        ->AddComponent<game::services::RemoteVariablesWaiter>()->SetRemoteConfig(services.remoteConfig.get());
+        ->AddComponent<game::services::GameABTest>()->SetRemoteConfig(services.remoteConfig.get());
     object->SetActive(true);
     RunFor(0.5);
     return manager;

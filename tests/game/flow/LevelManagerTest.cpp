@@ -11,7 +11,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/services/ConsentStartup.h"
-#include "game/services/RemoteVariablesWaiter.h"
+#include "game/services/GameABTest.h"
 #include "sdk/consent/ImmediateConsentPlatform.h"
 #include "support/FrameDriver.h"
 
@@ -75,7 +75,7 @@ class LevelManagerTest : public ::testing::Test {
     manager->SetReferences({&config, &services, ui.get(), &save, nullptr, nullptr});
     if (consentSettled) {
       driver.world().CreateGameObject("RemoteVariables", root)
-          ->AddComponent<game::services::RemoteVariablesWaiter>()->SetRemoteConfig(services.remoteConfig.get());
+          ->AddComponent<game::services::GameABTest>()->SetRemoteConfig(services.remoteConfig.get());
     }
     root->SetActive(true);
     RunFor(0.3);

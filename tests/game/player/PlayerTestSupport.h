@@ -55,7 +55,7 @@
 #include "game/player/PlayerDeathCollider.h"
 #include "game/player/PlayerSeams.h"
 #include "game/services/ConsentStartup.h"
-#include "game/services/RemoteVariablesWaiter.h"
+#include "game/services/GameABTest.h"
 #include "support/FrameDriver.h"
 #include "support/RecordingAudio.h"
 
@@ -205,7 +205,7 @@ class PlayerFixture : public ::testing::Test {
     manager->SetReferences({&config, &services, ui.get(), &save, nullptr, nullptr});
     driver.world()
         .CreateGameObject("RemoteVariables", root)
-        ->AddComponent<game::services::RemoteVariablesWaiter>()
+        ->AddComponent<game::services::GameABTest>()
         ->SetRemoteConfig(services.remoteConfig.get());
     root->SetActive(true);
     RunFor(0.3);

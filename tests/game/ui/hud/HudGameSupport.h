@@ -18,7 +18,7 @@
 #include "game/data/configs/LevelsOrderConfig.h"
 #include "game/flow/LevelPrefabLoader.h"
 #include "game/player/Player.h"
-#include "game/services/RemoteVariablesWaiter.h"
+#include "game/services/GameABTest.h"
 #include "game/ui/UIPrefabsConfig.h"
 #include "game/ui/currency/CurrencyDisplayManager.h"
 #include "game/ui/screens/GameWindow.h"
@@ -80,7 +80,7 @@ class HudGameFixture : public HudFixture {
     root->SetActive(false);
     root->AddComponent<game::flow::LevelPrefabLoader>();
     manager = root->AddComponent<game::flow::GameManager>();
-    root->AddComponent<game::services::RemoteVariablesWaiter>();
+    root->AddComponent<game::services::GameABTest>();
     ui = game::ui::UIManager::CreateCanvas(driver.world(), root);
     ui->SetPrefabs(game::ui::UIPrefabs::Load(prefabs, *store));
     game::flow::GameManager::References references{&config, &services, ui,      &save,   store.get(),
@@ -100,7 +100,7 @@ class HudGameFixture : public HudFixture {
     references.coinDisplayManager = coins;
     references.keyDisplayManager = keys;
     manager->SetReferences(references);
-    root->GetComponent<game::services::RemoteVariablesWaiter>()->SetRemoteConfig(services.remoteConfig.get());
+    root->GetComponent<game::services::GameABTest>()->SetRemoteConfig(services.remoteConfig.get());
     root->SetActive(true);
     RunFor(1.0);
     ASSERT_TRUE(manager->GdprInitialized());

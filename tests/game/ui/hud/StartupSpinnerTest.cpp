@@ -11,7 +11,7 @@
 #include "game/core/EventManager.h"
 #include "game/flow/GameManager.h"
 #include "game/services/ConsentStartup.h"
-#include "game/services/RemoteVariablesWaiter.h"
+#include "game/services/GameABTest.h"
 #include "sdk/consent/IConsentPlatform.h"
 #include "support/FrameDriver.h"
 
@@ -81,7 +81,7 @@ TEST_F(StartupSpinnerTest, ItTurnsWhileTheAnswerIsAwaitedAndGoesWithAnyAnswer) {
     manager->SetReferences(references);
     driver.world()
         .CreateGameObject("RemoteVariables", root)
-        ->AddComponent<game::services::RemoteVariablesWaiter>()
+        ->AddComponent<game::services::GameABTest>()
         ->SetRemoteConfig(services.remoteConfig.get());
     root->SetActive(true);
     EXPECT_FALSE(spinner->activeSelf()) << "hidden when the game manager is made";
