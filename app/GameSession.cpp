@@ -31,8 +31,8 @@
 #include "game/flow/RegisterTimeScaleComponents.h"
 #include "game/flow/TemporaryEndScreenHook.h"
 #include "game/flow/TimeScaleManager.h"
-#include "game/services/ConsentStartup.h"
 #include "game/services/RemoteVariablesWaiter.h"
+#include "game/services/consent/UserConsentManager.h"
 #include "game/skins/RegisterSkinComponents.h"
 #include "game/skins/SkinSystem.h"
 #include "game/ui/AndroidBackButtonInputHandler.h"
@@ -58,6 +58,7 @@ GameSession::GameSession(RunOptions options) : options_(std::move(options)) {}
 GameSession::~GameSession() {
   // Objects go first (their OnDestroy may still use the services and tweens), then the services.
   world_.reset();
+  game::services::consent::UserConsentManager::ResetInstance();
   game::ui::screens::GameWindow::SetLevelRestartReporter(nullptr);
   if (tweens_) tweens_->KillAll();
   game::combat::Sword::SetSharedConfig(nullptr);
@@ -133,9 +134,9 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
 
   services_ = sdk::MakeImmediateServices();
   services_.cloud->Initialize("production");
-  consent_ = std::make_unique<game::services::ConsentStartup>(*services_.consent);
 
   world_ = std::make_unique<engine::scene::World>();
+  ConfigureConsent();
   loop_ = std::make_unique<engine::loop::FrameLoop>(*world_);
   loop_->AddSystem(&input_);
   // Right after input: the UI takes its pointer and back-key events before any Update runs.
@@ -224,6 +225,25 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   return true;
 }
 
+void GameSession::ConfigureConsent() {
+  using game::services::consent::UserConsentManager;
+  UserConsentManager::ResetInstance();
+  engine::platform::Preferences& preferences = engine::platform::Preferences::Shared();
+  if (options_.Unattended() && !options_.consentNotice && !preferences.HasKey(UserConsentManager::PlayerPrefsConsentKey)) {
+    Log::Info("GameSession: unattended run: the privacy notice counts as accepted (--consent-notice shows it)");
+    preferences.SetInt(UserConsentManager::PlayerPrefsConsentKey, 1);
+    preferences.Save();
+  }
+  game::services::consent::UserConsentEnvironment environment;
+  environment.platform = services_.consent.get();
+  environment.network = services_.network.get();
+  environment.content = content_.get();
+  environment.preferences = &preferences;
+  environment.tasks = &world_->tasks();
+  environment.deviceLanguage = options_.locale;
+  UserConsentManager::Configure(std::move(environment));
+}
+
 game::ui::UIManager* GameSession::BuildUi(engine::scene::GameObject& root) {
   // The one canvas of the game, with the window templates that content has, under the game manager.
   game::ui::UIManager* ui = game::ui::UIManager::CreateCanvas(*world_, &root);
@@ -232,7 +252,7 @@ game::ui::UIManager* GameSession::BuildUi(engine::scene::GameObject& root) {
   content_->LoadRecord("config/" + gameConfig_.UIPrefabsConfig + ".json", prefabs, problems);
   for (const auto& problem : problems) Log::Error("GameSession: UI templates: " + problem.ToString());
   ui->SetPrefabs(game::ui::UIPrefabs::Load(prefabs, *content_));
-  ui->SetConsentGate(consent_.get());
+  ui->SetAdMediation(services_.ads.get());
   ui->SetGameData(&gameConfig_, &saveDataManager_);
   ui->SetStoreReview(services_.review.get());
   auto* back = world_->CreateGameObject("BackButton", &ui->gameObject())

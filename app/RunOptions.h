@@ -23,6 +23,14 @@ struct RunOptions {
   bool validate = false;       // check the content tree and exit
   std::string demo;            // "slice": the cutting demo; "ui": the UI demo screen
   std::string inputScript;     // scripted pointer and key events that replace the device
+  std::string locale;          // the privacy notice's language ("de-DE"); empty: LC_ALL / LANG
+  bool consentNotice = false;  // show the privacy notice also in a run nobody watches (see Unattended)
+
+  // Headless, scripted, played by the bot or stopped after a count of frames: nobody is there to
+  // accept the privacy notice, so a first run counts as accepted unless consentNotice asks for it.
+  bool Unattended() const {
+    return headless || frames.has_value() || !screenshotFile.empty() || !inputScript.empty() || autoplay;
+  }
 
   // Autoplay, the level limit and the level preview.
   bool autoplay = false;        // the bot plays, through the pointer as a person would
