@@ -86,6 +86,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
       ->check(CLI::IsMember({"slice", "ui"}));
   std::string safeArea;
   cli.add_option("--safe-area", safeArea, "Simulate a notch: top and bottom insets T,B in pixels (default 0,0)");
+  cli.add_option("--locale", o.locale, "Language of the privacy notice, e.g. de-DE (default: LC_ALL or LANG)");
+  cli.add_flag("--consent-notice", o.consentNotice, "Show the privacy notice on a first run even when unattended");
   cli.add_option("--input-script", o.inputScript, "Play scripted pointer and key events from a JSON file")
       ->check(CLI::ExistingFile);
   cli.add_option("--sdk-script", o.sdkScriptFile,

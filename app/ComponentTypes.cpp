@@ -17,6 +17,7 @@
 #include "game/player/RegisterPathComponents.h"
 #include "game/player/RegisterPlayerComponents.h"
 #include "game/skins/RegisterSkinComponents.h"
+#include "game/services/consent/RegisterConsentComponents.h"
 #include "game/tutorial/RegisterTutorialComponents.h"
 #include "game/ui/RegisterUIComponents.h"
 #include "game/ui/currency/RegisterCurrencyComponents.h"
@@ -46,6 +47,7 @@ void RegisterComponentTypes() {
   game::ui::RegisterUIComponents();
   game::ui::currency::RegisterCurrencyComponents();
   game::ui::screens::RegisterScreenComponents();
+  game::services::consent::RegisterConsentComponents();
 }
 
 }  // namespace app

@@ -36,8 +36,8 @@
 #include "game/flow/RegisterTimeScaleComponents.h"
 #include "game/flow/TemporaryEndScreenHook.h"
 #include "game/flow/TimeScaleManager.h"
-#include "game/services/ConsentStartup.h"
 #include "game/services/GameABTest.h"
+#include "game/services/consent/UserConsentManager.h"
 #include "game/skins/RegisterSkinComponents.h"
 #include "game/skins/SkinSystem.h"
 #include "game/ui/AndroidBackButtonInputHandler.h"
@@ -66,6 +66,7 @@ GameSession::~GameSession() {
   // Objects go first (their OnDestroy may still use the services and tweens), then the services.
   world_.reset();
   if (auto* ads = dynamic_cast<sdk::ads::ScriptedAdMediation*>(services_.ads.get())) ads->SetPresenter(nullptr);
+  game::services::consent::UserConsentManager::ResetInstance();
   game::ui::screens::GameWindow::SetLevelRestartReporter(nullptr);
   if (tweens_) tweens_->KillAll();
   game::combat::Sword::SetSharedConfig(nullptr);
@@ -141,9 +142,9 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   for (const auto& problem : configProblems) Log::Error("GameSession: configuration: " + problem.ToString());
 
   services_ = sdk::MakeScriptedServices(options_.sdkScript);
-  consent_ = std::make_unique<game::services::ConsentStartup>(*services_.consent);
 
   world_ = std::make_unique<engine::scene::World>();
+  ConfigureConsent();
   loop_ = std::make_unique<engine::loop::FrameLoop>(*world_);
   if (!options_.headless) {
     // In the window a shown ad is on screen until the person closes it; headless runs follow the script.
@@ -269,6 +270,25 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   return true;
 }
 
+void GameSession::ConfigureConsent() {
+  using game::services::consent::UserConsentManager;
+  UserConsentManager::ResetInstance();
+  engine::platform::Preferences& preferences = engine::platform::Preferences::Shared();
+  if (options_.Unattended() && !options_.consentNotice && !preferences.HasKey(UserConsentManager::PlayerPrefsConsentKey)) {
+    Log::Info("GameSession: unattended run: the privacy notice counts as accepted (--consent-notice shows it)");
+    preferences.SetInt(UserConsentManager::PlayerPrefsConsentKey, 1);
+    preferences.Save();
+  }
+  game::services::consent::UserConsentEnvironment environment;
+  environment.platform = services_.consent.get();
+  environment.network = services_.network.get();
+  environment.content = content_.get();
+  environment.preferences = &preferences;
+  environment.tasks = &world_->tasks();
+  environment.deviceLanguage = options_.locale;
+  UserConsentManager::Configure(std::move(environment));
+}
+
 game::ui::UIManager* GameSession::BuildUi(engine::scene::GameObject& root) {
   // The one canvas of the game, with the window templates that content has, under the game manager.
   game::ui::UIManager* ui = game::ui::UIManager::CreateCanvas(*world_, &root);
@@ -277,7 +297,7 @@ game::ui::UIManager* GameSession::BuildUi(engine::scene::GameObject& root) {
   content_->LoadRecord("config/" + gameConfig_.UIPrefabsConfig + ".json", prefabs, problems);
   for (const auto& problem : problems) Log::Error("GameSession: UI templates: " + problem.ToString());
   ui->SetPrefabs(game::ui::UIPrefabs::Load(prefabs, *content_));
-  ui->SetConsentGate(consent_.get());
+  ui->SetAdMediation(services_.ads.get());
   ui->SetGameData(&gameConfig_, &saveDataManager_);
   ui->SetStoreReview(services_.review.get());
   auto* back = world_->CreateGameObject("BackButton", &ui->gameObject())

@@ -89,6 +89,8 @@ class GameSession {
   game::ui::UIManager* BuildUi(engine::scene::GameObject& root);
   // The coin and key counters' values and the start-up spinner, into the game manager's references.
   void BuildHud(game::ui::UIManager* ui, game::flow::GameManager::References& references);
+  // The consent gate's environment: this run's platform, network, content and scheduler.
+  void ConfigureConsent();
 
   RunOptions options_;
   RunSummary summary_;
@@ -104,7 +106,6 @@ class GameSession {
   game::skins::TrySkinsConfig trySkinsConfig_;
   sdk::Services services_;
   std::unique_ptr<AdOverlay> adOverlay_;  // the shown ads' panel, in the window only
-  std::unique_ptr<game::flow::IUIStartup> consent_;
   std::unique_ptr<engine::scene::World> world_;
   std::unique_ptr<engine::loop::FrameLoop> loop_;
   engine::input::InputSystem input_;

@@ -27,6 +27,14 @@ struct RunOptions {
   std::string inputScript;     // scripted pointer and key events that replace the device
   std::string sdkScriptFile;   // --sdk-script: how the SDK stand-ins answer; empty: the prompt script
   sdk::SdkScript sdkScript;    // read from sdkScriptFile when the command line is parsed
+  std::string locale;          // the privacy notice's language ("de-DE"); empty: LC_ALL / LANG
+  bool consentNotice = false;  // show the privacy notice also in a run nobody watches (see Unattended)
+
+  // Headless, scripted, played by the bot or stopped after a count of frames: nobody is there to
+  // accept the privacy notice, so a first run counts as accepted unless consentNotice asks for it.
+  bool Unattended() const {
+    return headless || frames.has_value() || !screenshotFile.empty() || !inputScript.empty() || autoplay;
+  }
 
   // Autoplay, the level limit and the level preview.
   bool autoplay = false;        // the bot plays, through the pointer as a person would

@@ -18,6 +18,10 @@ add_library(hewn_openal INTERFACE)
 target_include_directories(hewn_openal SYSTEM INTERFACE ${OPENAL_INCLUDE_DIR})
 target_link_libraries(hewn_openal INTERFACE ${OPENAL_LIBRARY})
 
+# HarfBuzz shapes the scripts whose glyphs depend on their neighbours (Devanagari) for text labels.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
+
 # stb is header-only; Debian installs it under /usr/include/stb.
 add_library(hewn_stb INTERFACE)
 target_include_directories(hewn_stb SYSTEM INTERFACE /usr/include/stb)

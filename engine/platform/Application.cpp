@@ -33,7 +33,8 @@ std::filesystem::path DefaultDataPath() {
 }
 
 bool IsSafeUrl(const std::string& url) {
-  if (url.rfind("https://", 0) != 0 || url.size() <= 8) return false;
+  const size_t scheme = url.rfind("https://", 0) == 0 ? 8 : url.rfind("http://", 0) == 0 ? 7 : 0;
+  if (scheme == 0 || url.size() <= scheme) return false;
   for (unsigned char c : url) {
     if (c <= 0x20 || c >= 0x7F || c == '"' || c == '\'' || c == '\\' || c == '`') return false;
   }
@@ -75,7 +76,7 @@ void Application::SetInternetReachability(NetworkReachability reachability) { St
 
 bool Application::OpenURL(const std::string& url) {
   if (!IsSafeUrl(url)) {
-    core::Log::Warning("Application: OpenURL: refused an address that is not a plain https address");
+    core::Log::Warning("Application: OpenURL: refused an address that is not a plain http or https address");
     return false;
   }
   State().lastUrl = url;

@@ -28,7 +28,7 @@ class Application {
   static NetworkReachability internetReachability();
   static void SetInternetReachability(NetworkReachability reachability);
 
-  // Opens an https address in the system browser; anything else is refused and logged. In headless
+  // Opens an http or https address in the system browser; anything else is refused and logged. In headless
   // runs the address is only logged. Returns whether it was handed on.
   static bool OpenURL(const std::string& url);
   static const std::string& lastOpenedUrl();

@@ -69,6 +69,45 @@ Font* Font::Get(FontStyle style) {
   return fonts[index].get();
 }
 
+std::string Font::FamilyFile(const std::string& family, FontStyle style) {
+  struct Family {
+    const char* name;
+    const char* normal;
+    const char* bold;
+  };
+  // Debian's packages: fonts-dejavu-core, fonts-lohit-deva, fonts-noto-core, fonts-thai-tlwg.
+  static constexpr Family kFamilies[] = {
+      {"DejaVu Sans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+       "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
+      {"Lohit Devanagari", "/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf",
+       "/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf"},
+      {"Noto Sans Devanagari", "/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf",
+       "/usr/share/fonts/truetype/noto/NotoSansDevanagari-Bold.ttf"},
+      {"Loma", "/usr/share/fonts/truetype/tlwg/Loma.ttf", "/usr/share/fonts/truetype/tlwg/Loma-Bold.ttf"},
+      {"Garuda", "/usr/share/fonts/truetype/tlwg/Garuda.ttf", "/usr/share/fonts/truetype/tlwg/Garuda-Bold.ttf"},
+  };
+  for (const Family& entry : kFamilies) {
+    if (family == entry.name) return style == FontStyle::Bold ? entry.bold : entry.normal;
+  }
+  return {};
+}
+
+Font* Font::Get(const std::string& family, FontStyle style) {
+  static std::map<std::string, std::unique_ptr<Font>> fonts;
+  const std::string key = family + (style == FontStyle::Bold ? "/bold" : "/normal");
+  auto found = fonts.find(key);
+  if (found == fonts.end()) {
+    const std::string file = FamilyFile(family, style);
+    std::string error = "unknown font family \"" + family + "\"";
+    std::unique_ptr<Font> font = file.empty() ? nullptr : Load(file, error);
+    if (!font) core::Log::Error("Font: Get: " + error + "; DejaVu Sans stands in");
+    found = fonts.emplace(key, std::move(font)).first;
+  }
+  return found->second ? found->second.get() : Get(style);
+}
+
+float Font::unitScale(float pixels) const { return impl_->Scale(pixels); }
+
 float Font::ascent(float pixels) const { return static_cast<float>(impl_->ascent) * impl_->Scale(pixels); }
 float Font::descent(float pixels) const { return static_cast<float>(-impl_->descent) * impl_->Scale(pixels); }
 float Font::lineHeight(float pixels) const {
@@ -131,15 +170,24 @@ void Font::BakeBox() {
           {static_cast<float>(x + w) * inv, static_cast<float>(y + h) * inv}, false};
 }
 
+int Font::GlyphIndex(char32_t codepoint) const { return stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codepoint)); }
+
 const AtlasGlyph& Font::Baked(char32_t codepoint) {
   if (auto it = baked_.find(codepoint); it != baked_.end()) return it->second;
-  if (!HasGlyph(codepoint)) return box_;
+  const int index = GlyphIndex(codepoint);
+  if (index == 0) return box_;
+  return baked_[codepoint] = BakedGlyph(index);
+}
+
+const AtlasGlyph& Font::BakedGlyph(int glyphIndex) {
+  if (auto it = bakedGlyphs_.find(glyphIndex); it != bakedGlyphs_.end()) return it->second;
+  if (glyphIndex <= 0 || glyphIndex >= impl_->info.numGlyphs) return box_;
   const float scale = impl_->Scale(kBakePixels);
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  stbtt_GetCodepointBitmapBox(&impl_->info, static_cast<int>(codepoint), scale, scale, &x0, &y0, &x1, &y1);
+  stbtt_GetGlyphBitmapBox(&impl_->info, glyphIndex, scale, scale, &x0, &y0, &x1, &y1);
   AtlasGlyph glyph;
   const int w = x1 - x0, h = y1 - y0;
-  if (w <= 0 || h <= 0) return baked_[codepoint] = glyph;  // blank, like a space
+  if (w <= 0 || h <= 0) return bakedGlyphs_[glyphIndex] = glyph;  // blank, like a space
   int ax = 0, ay = 0;
   if (!Place(w, h, ax, ay)) {
     if (!reportedFull_) core::Log::Warning("Font: Baked: the glyph atlas is full; further glyphs are drawn as boxes");
@@ -147,7 +195,7 @@ const AtlasGlyph& Font::Baked(char32_t codepoint) {
     return box_;
   }
   std::vector<unsigned char> bitmap(static_cast<size_t>(w) * static_cast<size_t>(h));
-  stbtt_MakeCodepointBitmap(&impl_->info, bitmap.data(), w, h, w, scale, scale, static_cast<int>(codepoint));
+  stbtt_MakeGlyphBitmap(&impl_->info, bitmap.data(), w, h, w, scale, scale, glyphIndex);
   // stb draws top row first; the atlas keeps the bottom row first, as GL reads it.
   for (int row = 0; row < h; ++row) {
     for (int col = 0; col < w; ++col) {
@@ -164,7 +212,7 @@ const AtlasGlyph& Font::Baked(char32_t codepoint) {
   glyph.uvMin = {static_cast<float>(ax) * inv, static_cast<float>(ay) * inv};
   glyph.uvMax = {static_cast<float>(ax + w) * inv, static_cast<float>(ay + h) * inv};
   glyph.empty = false;
-  return baked_[codepoint] = glyph;
+  return bakedGlyphs_[glyphIndex] = glyph;
 }
 
 }  // namespace engine::ui

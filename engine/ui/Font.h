@@ -36,6 +36,11 @@ class Font {
   // The font of the style from the system's DejaVu files, loaded once; null (logged) when the file is
   // missing or unreadable.
   static Font* Get(FontStyle style);
+  // A font family of the system's Debian fonts ("DejaVu Sans", "Lohit Devanagari", "Noto Sans
+  // Devanagari", "Loma", "Garuda"); an unknown or missing one is logged once and DejaVu stands in.
+  static Font* Get(const std::string& family, FontStyle style);
+  // The file a family and style are read from; empty for an unknown family.
+  static std::string FamilyFile(const std::string& family, FontStyle style);
   // Loads a font file; null with the reason in `error`.
   static std::unique_ptr<Font> Load(const std::string& path, std::string& error);
 
@@ -46,12 +51,19 @@ class Font {
   float ascent(float pixels) const;
   float descent(float pixels) const;
   float lineHeight(float pixels) const;
+  // Pixels per font design unit at `pixels` size (the size is the ascent-to-descent height).
+  float unitScale(float pixels) const;
   GlyphMetrics Glyph(char32_t codepoint, float pixels) const;
   float Kerning(char32_t left, char32_t right, float pixels) const;
   bool HasGlyph(char32_t codepoint) const;
 
   // The atlas entry of a code point, baking it on first use.
   const AtlasGlyph& Baked(char32_t codepoint);
+  // The same by the font's own glyph index (shaped text: conjuncts have no code point of their own).
+  const AtlasGlyph& BakedGlyph(int glyphIndex);
+  int GlyphIndex(char32_t codepoint) const;
+  // The font file's bytes, for the shaper.
+  const std::vector<unsigned char>& fileData() const { return data_; }
   const UiTexture& atlas() const { return atlas_; }
 
  private:
@@ -64,6 +76,7 @@ class Font {
   std::vector<unsigned char> data_;
   UiTexture atlas_;
   std::map<char32_t, AtlasGlyph> baked_;
+  std::map<int, AtlasGlyph> bakedGlyphs_;
   AtlasGlyph box_;
   int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
   bool reportedFull_ = false;

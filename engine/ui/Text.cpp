@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include "engine/ui/TextShaper.h"
 #include "engine/ui/Utf8.h"
 
 namespace engine::ui {
@@ -16,7 +17,9 @@ TextLayoutResult Text::Layout() const {
   RectTransform* rt = rectTransform();
   if (!f || !rt) return {};
   TextSettings settings{resolvedFontSize(), wrap, horizontalAlignment, verticalAlignment};
-  return TextLayout::Layout(*f, DecodeUtf8(text), rt->rect(), settings);
+  const std::u32string chars = DecodeUtf8(text);
+  if (TextShaper::NeedsShaping(chars)) return TextLayout::LayoutShaped(*f, chars, rt->rect(), settings);
+  return TextLayout::Layout(*f, chars, rt->rect(), settings);
 }
 
 const UiTexture* Text::texture() {
@@ -30,7 +33,7 @@ void Text::Populate(std::vector<UiVertex>& out) {
   TextLayoutResult layout = Layout();
   const glm::vec4 c = drawColor();
   for (const PlacedGlyph& g : layout.glyphs) {
-    const AtlasGlyph& baked = f->Baked(g.codepoint);
+    const AtlasGlyph& baked = g.glyphIndex > 0 ? f->BakedGlyph(g.glyphIndex) : f->Baked(g.codepoint);
     if (baked.empty) continue;
     const float s = g.size / Font::kBakePixels;
     Rect quad{g.pen.x + baked.x0 * s, g.pen.y + baked.y0 * s, (baked.x1 - baked.x0) * s, (baked.y1 - baked.y0) * s};

@@ -1,5 +1,6 @@
 #pragma once
-// A text label: UTF-8 text in DejaVu Sans (normal or bold) laid out in the element's rectangle.
+// A text label: UTF-8 text in DejaVu Sans (normal or bold), or in the font family it names, laid out
+// in the element's rectangle.
 // With autoSize the size is the largest between minSize and maxSize at which the text fits.
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ class Text : public Graphic {
  public:
   std::string text;
   FontStyle fontStyle = FontStyle::Normal;
+  std::string fontFamily;  // empty: DejaVu Sans; see Font::Get
   float fontSize = 36.0f;
   bool autoSize = false;
   float minSize = 12.0f;
@@ -24,7 +26,7 @@ class Text : public Graphic {
 
   Text() { raycastTarget = false; }
 
-  Font* font() const { return Font::Get(fontStyle); }
+  Font* font() const { return fontFamily.empty() ? Font::Get(fontStyle) : Font::Get(fontFamily, fontStyle); }
   // The size the label is drawn at (fontSize, or the fitted one).
   float resolvedFontSize() const;
   // Lines and glyph pens in the element's rectangle at the resolved size.
@@ -38,6 +40,7 @@ class Text : public Graphic {
     Graphic::Reflect(v);
     v("text", text);
     v("fontStyle", fontStyle);
+    v("fontFamily", fontFamily);
     v("fontSize", fontSize);
     v("autoSize", autoSize);
     v("minSize", minSize);

@@ -1,5 +1,7 @@
 #include "engine/ui/TextLayout.h"
 
+#include "engine/ui/TextShaper.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -130,6 +132,44 @@ TextLayoutResult TextLayout::Layout(const Font& font, const std::u32string& text
       x += Advance(font, text, i, px);
     }
   }
+  return result;
+}
+
+TextLayoutResult TextLayout::LayoutShaped(const Font& font, const std::u32string& text, const Rect& rect,
+                                          const TextSettings& settings) {
+  TextLayoutResult result = Layout(font, text, rect, settings);
+  result.glyphs.clear();
+  const float px = settings.fontSize;
+  const float lineHeight = font.lineHeight(px);
+  const float total = static_cast<float>(result.lines.size()) * lineHeight;
+  float top = rect.yMax();
+  if (settings.vertical == VerticalAlignment::Middle) top = rect.center().y + total * 0.5f;
+  if (settings.vertical == VerticalAlignment::Bottom) top = rect.yMin() + total;
+  const float gap = (lineHeight - font.ascent(px) - font.descent(px)) * 0.5f;
+  float widest = 0.0f;
+  for (size_t l = 0; l < result.lines.size(); ++l) {
+    TextLine& line = result.lines[l];
+    size_t last = line.last;
+    while (last > line.first && (text[last - 1] == U'\n' || IsSpace(text[last - 1]))) --last;
+    const std::vector<ShapedGlyph> shaped =
+        TextShaper::Shape(font, std::u32string_view(text).substr(line.first, last - line.first), px);
+    line.width = TextShaper::Width(shaped);
+    widest = std::max(widest, line.width);
+    float x = rect.xMin();
+    if (settings.horizontal == HorizontalAlignment::Center) x = rect.center().x - line.width * 0.5f;
+    if (settings.horizontal == HorizontalAlignment::Right) x = rect.xMax() - line.width;
+    const float baseline = top - static_cast<float>(l) * lineHeight - gap - font.ascent(px);
+    for (const ShapedGlyph& glyph : shaped) {
+      const char32_t source = text[line.first + glyph.cluster];
+      if (!IsSpace(source)) {
+        PlacedGlyph placed{source, {x + glyph.xOffset, baseline + glyph.yOffset}, px, glyph.glyphIndex == 0};
+        placed.glyphIndex = static_cast<int>(glyph.glyphIndex);
+        result.glyphs.push_back(placed);
+      }
+      x += glyph.xAdvance;
+    }
+  }
+  result.size.x = widest;
   return result;
 }
 

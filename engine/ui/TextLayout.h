@@ -28,6 +28,7 @@ struct PlacedGlyph {
   glm::vec2 pen{0.0f};  // baseline start, in the rectangle's space
   float size = 0.0f;    // font size it is drawn at
   bool missing = false;
+  int glyphIndex = 0;  // shaped text: the font's glyph (0: draw the code point)
 };
 
 struct TextLine {
@@ -57,6 +58,10 @@ class TextLayout {
   // Lines and pen positions inside `rect` at settings.fontSize.
   static TextLayoutResult Layout(const Font& font, const std::u32string& text, const Rect& rect,
                                  const TextSettings& settings);
+  // The same with each line shaped (TextShaper): glyphs by index, placed and aligned by their shaped
+  // advances. Lines break where the unshaped layout breaks them.
+  static TextLayoutResult LayoutShaped(const Font& font, const std::u32string& text, const Rect& rect,
+                                       const TextSettings& settings);
 
  private:
   static float Advance(const Font& font, const std::u32string& text, size_t i, float pixels);

@@ -11,5 +11,7 @@ namespace engine::ui {
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 
 std::u32string DecodeUtf8(std::string_view text);
+// Code points to UTF-8; surrogates and values above U+10FFFF become U+FFFD.
+std::string EncodeUtf8(std::u32string_view text);
 
 }  // namespace engine::ui

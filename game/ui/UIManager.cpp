@@ -14,6 +14,7 @@
 #include "game/data/SaveDataManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/services/consent/UserConsentManager.h"
 #include "game/skins/SkinSystem.h"
 #include "game/ui/UIScreenSeams.h"
 
@@ -121,12 +122,10 @@ void UIManager::Init(int messageBoxLayer, int popupWindowLayer, int debugUILayer
   _messageBoxLayer = static_cast<UILayer>(messageBoxLayer);
   _popupWindowLayer = static_cast<UILayer>(popupWindowLayer);
   _debugUILayer = static_cast<UILayer>(debugUILayer);
-  if (consentGate_) {
-    consentGate_->Init(messageBoxLayer, popupWindowLayer, debugUILayer);
-  } else {
-    Log::Warning("UIManager: Init: no consent gate; consent counts as settled");
-  }
-  PollConsent();
+  engine::scene::Ref<UIManager> self(this);
+  services::consent::UserConsentManager::Instance().HandleGdpr([self] {
+    if (UIManager* manager = self.Get()) manager->HandleGdpr();
+  });
   PreloadShop();
   for (uint32_t id : kListened) EventManager::AddListener(this, id);
   registered_ = true;
@@ -137,19 +136,20 @@ void UIManager::Init(int messageBoxLayer, int popupWindowLayer, int debugUILayer
   });
 }
 
-bool UIManager::HasUserConsent() const { return consentGate_ && consentGate_->HasUserConsent(); }
-
-void UIManager::PollConsent() {
-  if (isPrivacyPolicyDone_ || !initialized_) return;
-  if (!consentGate_) {
-    HandleGdpr(false);
-  } else if (consentGate_->IsPrivacyPolicyDone()) {
-    HandleGdpr(consentGate_->HasUserConsent());
-  }
+bool UIManager::HasUserConsent() const {
+  using services::consent::UserConsentManager;
+  return UserConsentManager::HasInstance() && UserConsentManager::Instance().HasUserConsent();
 }
 
-void UIManager::HandleGdpr(bool hasConsent) {
+void UIManager::HandleGdpr() {
+  const bool hasConsent = HasUserConsent();
   Log::Info(std::string("Has consent: ") + (hasConsent ? "True" : "False"));
+  if (adMediation_) {
+    adMediation_->SetIsAgeRestrictedUser(false);
+    adMediation_->SetHasUserConsent(hasConsent);
+  } else {
+    Log::Warning("UIManager: HandleGdpr: no ad SDK to tell the consent answer");
+  }
   isPrivacyPolicyDone_ = true;
 }
 
@@ -517,7 +517,6 @@ void UIManager::ShowChestRoom() {
 }
 
 void UIManager::Update() {
-  PollConsent();
   // Real seconds: slow motion does not stretch the delays.
   _winScreenTimer.UpdateUnscaled();
   _loseScreenTimer.UpdateUnscaled();

@@ -12,7 +12,8 @@
 // from the topmost blocker that is left.
 //
 // It is also the UI side of the game manager's start-up (IUIStartup): Init starts it and the consent
-// gate, and IsPrivacyPolicyDone turns true once the gate has an answer.
+// gate (UserConsentManager::HandleGdpr), and once the gate calls back the ad SDK learns the user's
+// answer and IsPrivacyPolicyDone turns true.
 //
 // Wiring: CreateCanvas builds the canvas object (with its scaler, the safe-area container and the
 // manager) under the game manager's object; SetPrefabs before Init.
@@ -39,6 +40,7 @@
 #include "game/ui/UIPrefab.h"
 #include "game/ui/UIPrefabsConfig.h"
 #include "game/ui/UISafeArea.h"
+#include "sdk/ads/IAdMediation.h"
 #include "sdk/review/IStoreReview.h"
 
 namespace game::ui {
@@ -88,8 +90,8 @@ class UIManager : public engine::scene::Component, public core::IEventListener, 
   engine::scene::Ref<UISafeArea> safeArea;
   void SetPrefabs(UIPrefabs prefabs) { prefabs_ = std::move(prefabs); }
   const UIPrefabs& prefabs() const { return prefabs_; }
-  // The privacy step that Init starts; without one consent counts as settled (and not given).
-  void SetConsentGate(flow::IUIStartup* gate) { consentGate_ = gate; }
+  // The ad SDK that hears the consent answer; null: nobody (logged when the answer comes).
+  void SetAdMediation(sdk::ads::IAdMediation* ads) { adMediation_ = ads; }
   // Offers an interstitial by placement when a level has loaded; none: nothing is offered.
   void SetLevelStartInterstitial(std::function<void(const std::string& placement)> show) {
     levelStartInterstitial_ = std::move(show);
@@ -177,8 +179,8 @@ class UIManager : public engine::scene::Component, public core::IEventListener, 
   UIElement* ElementAt(size_t childIndex) const;
   void ForgetName(const UIElement& element);
   void OnActiveSceneChanged();
-  void PollConsent();
-  void HandleGdpr(bool hasConsent);
+  // The consent gate's callback.
+  void HandleGdpr();
   void PreloadShop();
   void RefreshWeaponSelection();
   void ShowWinSequence();
@@ -190,7 +192,7 @@ class UIManager : public engine::scene::Component, public core::IEventListener, 
   static UIManager* s_instance;
 
   UIPrefabs prefabs_;
-  flow::IUIStartup* consentGate_ = nullptr;
+  sdk::ads::IAdMediation* adMediation_ = nullptr;
   std::function<void(const std::string&)> levelStartInterstitial_;
   sdk::review::IStoreReview* storeReview_ = nullptr;
   const data::GameConfig* gameConfig_ = nullptr;

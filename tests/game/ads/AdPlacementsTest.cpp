@@ -12,9 +12,9 @@
 #include "game/ads/GameRewardedAdButton.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
-#include "game/services/ConsentStartup.h"
 #include "game/services/GameABTest.h"
 #include "tests/support/AdsFakes.h"
+#include "tests/support/ConsentTestSupport.h"
 
 namespace {
 
@@ -199,7 +199,7 @@ TEST_F(AdPlacementsTest, NoInterstitialInTheMiddleOfALevel) {
   immediate.cloud->Initialize("production");
   // The stand-ins answer through the main-thread queue.
   rig.driver.loop().AddSystem(&engine::task::MainThreadDispatcher::Shared());
-  game::services::ConsentStartup consent(*immediate.consent);
+  testing_support::ReturningUserGate consent(rig.driver.world(), *immediate.consent, immediate.network.get());
   game::data::GameConfig config;
   game::data::SaveDataManager gameSave;
   engine::scene::GameObject* root = rig.driver.world().CreateGameObject("GameManager");

@@ -9,6 +9,7 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UIReviewPrompt.h"
 #include "tests/support/AdsFakes.h"
+#include "tests/support/ConsentTestSupport.h"
 
 namespace {
 
@@ -16,14 +17,6 @@ using game::ads::AdTimeManager;
 using game::ads::GameAdTimeManager;
 using std::chrono::seconds;
 
-// A privacy step that is done (or not) for the UI manager's gate.
-class PrivacyStep final : public game::flow::IUIStartup {
- public:
-  bool done = true;
-  void Init(int, int, int) override {}
-  bool IsPrivacyPolicyDone() const override { return done; }
-  bool HasUserConsent() const override { return done; }
-};
 
 class AdTimeManagerTest : public ::testing::Test {
  protected:
@@ -36,7 +29,9 @@ class AdTimeManagerTest : public ::testing::Test {
   }
   void TearDown() override {
     game::ui::UIManager::ResetStaticsForTests();
+    consent.reset();
     std::filesystem::remove(prefsFile);
+    std::filesystem::remove_all(consentFolder);
   }
   GameAdTimeManager* MakePacing() {
     auto* made = rig.driver.world().CreateGameObject("Pacing")->AddComponent<GameAdTimeManager>();
@@ -47,9 +42,13 @@ class AdTimeManagerTest : public ::testing::Test {
     return made;
   }
   // The UI manager with its privacy step, as the interstitial rule reads it.
+  // A returning user's gate: done once the consent platform answers (at once unless it holds).
   void StartUi() {
+    consent = std::make_unique<testing_support::ConsentHarness>(rig.driver.world(), &platform, rig.network,
+                                                                 consentFolder, 1);
+    consent->environment.openNotice = nullptr;
+    consent->Configure();
     ui = game::ui::UIManager::CreateCanvas(rig.driver.world(), nullptr);
-    ui->SetConsentGate(&privacy);
     ui->Init(6, 3, 9);
     rig.Frame();
   }
@@ -75,7 +74,10 @@ class AdTimeManagerTest : public ::testing::Test {
   std::unique_ptr<engine::platform::Preferences> prefs;
   game::data::SaveDataManager save;
   GameAdTimeManager* pacing = nullptr;
-  PrivacyStep privacy;
+  testing_support::ScriptedConsentPlatform platform;
+  std::filesystem::path consentFolder =
+      std::filesystem::temp_directory_path() / ("hewn-adtime-consent-" + std::to_string(::getpid()));
+  std::unique_ptr<testing_support::ConsentHarness> consent;
   game::ui::UIManager* ui = nullptr;
   std::chrono::system_clock::time_point utcNow = std::chrono::system_clock::time_point(seconds(1700000000));
   testing_support::AdsRig rig;  // last: its world goes first
@@ -158,11 +160,15 @@ TEST_F(AdTimeManagerTest, InterstitialsWaitForTheUiAndItsPrivacyStep) {
   save.Data().m_levelCount = 3;
   pacing->Create(1);
   EXPECT_FALSE(pacing->IsAllowedToShowInterstitialAd());  // no UI manager yet
-  privacy.done = false;
+  platform.immediate = false;  // the platform's answer is held: the privacy step is not done
   StartUi();
-  EXPECT_FALSE(pacing->IsAllowedToShowInterstitialAd());
-  privacy.done = true;
   rig.Frame();
+  EXPECT_FALSE(ui->IsPrivacyPolicyDone());
+  EXPECT_FALSE(pacing->IsAllowedToShowInterstitialAd());
+  platform.Release();
+  rig.Frame();
+  rig.Frame();
+  ASSERT_TRUE(ui->IsPrivacyPolicyDone());
   EXPECT_TRUE(pacing->IsAllowedToShowInterstitialAd());
 }
 

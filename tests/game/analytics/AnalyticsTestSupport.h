@@ -22,9 +22,9 @@
 #include "game/flow/RegisterLevelComponents.h"
 #include "game/player/RegisterPathComponents.h"
 #include "game/player/RegisterPlayerComponents.h"
-#include "game/services/ConsentStartup.h"
 #include "game/services/GameABTest.h"
 #include "game/skins/SkinSystem.h"
+#include "support/ConsentTestSupport.h"
 #include "support/FrameDriver.h"
 
 namespace analytics_test {
@@ -176,7 +176,7 @@ class AnalyticsFixture : public ::testing::Test {
     manager = object->AddComponent<game::flow::GameManager>();
     facebook = object->AddComponent<game::analytics::FacebookManager>();
     facebook->SetServices(&services);
-    consent = std::make_unique<game::services::ConsentStartup>(*services.consent);
+    consent = std::make_unique<testing_support::ReturningUserGate>(driver.world(), *services.consent, services.network.get());
     manager->SetReferences(
         {&config, &services, consent.get(), save.get(), store.get(), nullptr, nullptr, &levels, &playerToLevels});
     driver.world()
@@ -219,7 +219,7 @@ class AnalyticsFixture : public ::testing::Test {
   game::data::LevelsOrderConfig levels;
   game::data::PlayerToLevelsConfig playerToLevels;
   std::unique_ptr<game::data::SaveDataManager> save;
-  std::unique_ptr<game::services::ConsentStartup> consent;
+  std::unique_ptr<testing_support::ReturningUserGate> consent;
   sdk::Services services;
   RecordingAnalytics* analytics = nullptr;
   LateActivation* activation = nullptr;

@@ -16,11 +16,11 @@
 #include "game/player/RegisterPlayerComponents.h"
 #include "engine/content/ContentStore.h"
 #include <fstream>
-#include "game/services/ConsentStartup.h"
 #include "game/services/GameABTest.h"
 #include "sdk/consent/IConsentPlatform.h"
 #include "sdk/firebase/ThreadedFirebase.h"
 #include "sdk/haptics/RecordingHaptics.h"
+#include "support/ConsentTestSupport.h"
 #include "support/FrameDriver.h"
 
 namespace {
@@ -100,7 +100,7 @@ class GameManagerTest : public ::testing::Test {
 };
 
 TEST_F(GameManagerTest, StartUpRunsEveryStageInOrderWithItsPauses) {
-  game::services::ConsentStartup consent(*services.consent);
+  testing_support::ReturningUserGate consent(driver.world(), *services.consent, services.network.get());
   GameManager* manager = Create(&consent);
   RunFor(3.0);
   EXPECT_EQ(StageNames(*manager), stages::InOrder());
@@ -116,7 +116,7 @@ TEST_F(GameManagerTest, StartUpRunsEveryStageInOrderWithItsPauses) {
 }
 
 TEST_F(GameManagerTest, NothingStartsBeforeTheRemoteVariablesArrive) {
-  game::services::ConsentStartup consent(*services.consent);
+  testing_support::ReturningUserGate consent(driver.world(), *services.consent, services.network.get());
   GameManager* manager = Create(&consent, /*withRemoteVariables=*/false);
   RunFor(1.0);
   EXPECT_EQ(manager->state(), GameManagerState::NotInit);
@@ -127,7 +127,7 @@ TEST_F(GameManagerTest, NothingStartsBeforeTheRemoteVariablesArrive) {
 
 TEST_F(GameManagerTest, GameplayStaysLockedUntilConsentIsSettled) {
   LateConsent platform;
-  game::services::ConsentStartup consent(platform);
+  testing_support::ReturningUserGate consent(driver.world(), platform, services.network.get());
   GameManager* manager = Create(&consent);
   RunFor(5.0);
   EXPECT_EQ(StageNames(*manager).back(), stages::kUiStarted);
@@ -142,7 +142,7 @@ TEST_F(GameManagerTest, GameplayStaysLockedUntilConsentIsSettled) {
 
 TEST_F(GameManagerTest, AFailedFirebaseCheckIsLoggedAndTheGameRunsOn) {
   services.firebase = std::make_unique<sdk::firebase::ThreadedFirebase>(sdk::firebase::DependencyStatus::UnavailableMissing);
-  game::services::ConsentStartup consent(*services.consent);
+  testing_support::ReturningUserGate consent(driver.world(), *services.consent, services.network.get());
   engine::core::LogCapture log;
   GameManager* manager = Create(&consent);
   RunFor(3.0);
@@ -153,7 +153,7 @@ TEST_F(GameManagerTest, AFailedFirebaseCheckIsLoggedAndTheGameRunsOn) {
 }
 
 TEST_F(GameManagerTest, ASecondGameManagerRemovesItself) {
-  game::services::ConsentStartup consent(*services.consent);
+  testing_support::ReturningUserGate consent(driver.world(), *services.consent, services.network.get());
   GameManager* first = Create(&consent);
   engine::scene::Ref<GameManager> second(Create(&consent, false));
   driver.Frame();
@@ -164,7 +164,7 @@ TEST_F(GameManagerTest, ASecondGameManagerRemovesItself) {
 
 TEST_F(GameManagerTest, VibrationsWithinTheCooldownAreDropped) {
   config.m_vibrationCooldown = 0.1f;
-  game::services::ConsentStartup consent(*services.consent);
+  testing_support::ReturningUserGate consent(driver.world(), *services.consent, services.network.get());
   Create(&consent);
   auto& haptics = static_cast<sdk::haptics::RecordingHaptics&>(*services.haptics);
   driver.SetFrameSeconds(0.05);
@@ -182,7 +182,7 @@ TEST_F(GameManagerTest, VibrationsWithinTheCooldownAreDropped) {
 }
 
 TEST_F(GameManagerTest, ACompletedLevelIsCountedAndSaved) {
-  game::services::ConsentStartup consent(*services.consent);
+  testing_support::ReturningUserGate consent(driver.world(), *services.consent, services.network.get());
   Create(&consent);
   EXPECT_EQ(save.Data().m_levelCount, 0);
   EventManager::QueueEvent(std::make_shared<game::core::LevelCompletedEvent>());
@@ -196,7 +196,7 @@ TEST_F(GameManagerTest, ACompletedLevelIsCountedAndSaved) {
 
 TEST_F(GameManagerTest, SkinUnlocksVibrateAtOnceWithoutCooldown) {
   config.m_vibrationSkinUnlocked = HapticType::HeavyImpact;
-  game::services::ConsentStartup consent(*services.consent);
+  testing_support::ReturningUserGate consent(driver.world(), *services.consent, services.network.get());
   Create(&consent);
   for (int i = 0; i < 2; ++i) EventManager::ProcessEventNow(std::make_shared<game::core::SkinUnlockedEvent>());
   auto& haptics = static_cast<sdk::haptics::RecordingHaptics&>(*services.haptics);
@@ -245,7 +245,7 @@ class GameManagerLevelsTest : public GameManagerTest {
     object->SetActive(false);
     object->AddComponent<LevelPrefabLoader>();
     auto* manager = object->AddComponent<GameManager>();
-    consent = std::make_unique<game::services::ConsentStartup>(*services.consent);
+    consent = std::make_unique<testing_support::ReturningUserGate>(driver.world(), *services.consent, services.network.get());
     manager->SetReferences(
         {&config, &services, consent.get(), &save, store.get(), nullptr, nullptr, &levels, &playerToLevels});
     driver.world().CreateGameObject("RemoteVariables", object)
@@ -257,7 +257,7 @@ class GameManagerLevelsTest : public GameManagerTest {
 
   std::filesystem::path root;
   std::unique_ptr<engine::content::ContentStore> store;
-  std::unique_ptr<game::services::ConsentStartup> consent;
+  std::unique_ptr<testing_support::ReturningUserGate> consent;
   game::data::LevelsOrderConfig levels;
   game::data::PlayerToLevelsConfig playerToLevels;
 };

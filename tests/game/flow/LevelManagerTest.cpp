@@ -10,9 +10,9 @@
 #include "game/enemies/Enemy.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
-#include "game/services/ConsentStartup.h"
 #include "game/services/GameABTest.h"
 #include "sdk/consent/ImmediateConsentPlatform.h"
+#include "support/ConsentTestSupport.h"
 #include "support/FrameDriver.h"
 
 namespace {
@@ -71,7 +71,7 @@ class LevelManagerTest : public ::testing::Test {
     engine::scene::GameObject* root = driver.world().CreateGameObject("GameManager");
     root->SetActive(false);
     auto* manager = root->AddComponent<GameManager>();
-    ui = std::make_unique<game::services::ConsentStartup>(*services.consent);
+    ui = std::make_unique<testing_support::ReturningUserGate>(driver.world(), *services.consent, services.network.get());
     manager->SetReferences({&config, &services, ui.get(), &save, nullptr, nullptr});
     if (consentSettled) {
       driver.world().CreateGameObject("RemoteVariables", root)
@@ -98,7 +98,7 @@ class LevelManagerTest : public ::testing::Test {
   std::filesystem::path dataDir;
   testing_support::FrameDriver driver;
   sdk::Services services;
-  std::unique_ptr<game::services::ConsentStartup> ui;
+  std::unique_ptr<testing_support::ReturningUserGate> ui;
   game::data::GameConfig config;
   game::data::CommonLevelConfig common;
   game::data::SaveDataManager save;

@@ -54,8 +54,8 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerDeathCollider.h"
 #include "game/player/PlayerSeams.h"
-#include "game/services/ConsentStartup.h"
 #include "game/services/GameABTest.h"
+#include "support/ConsentTestSupport.h"
 #include "support/FrameDriver.h"
 #include "support/RecordingAudio.h"
 
@@ -201,7 +201,7 @@ class PlayerFixture : public ::testing::Test {
     GameObject* root = driver.world().CreateGameObject("GameManager");
     root->SetActive(false);
     manager = root->AddComponent<game::flow::GameManager>();
-    ui = std::make_unique<game::services::ConsentStartup>(*services.consent);
+    ui = std::make_unique<testing_support::ReturningUserGate>(driver.world(), *services.consent, services.network.get());
     manager->SetReferences({&config, &services, ui.get(), &save, nullptr, nullptr});
     driver.world()
         .CreateGameObject("RemoteVariables", root)
@@ -333,7 +333,7 @@ class PlayerFixture : public ::testing::Test {
   game::data::PlayerConfig playerConfig;
   game::combat::SwordConfig swordConfig;
   sdk::Services services;
-  std::unique_ptr<game::services::ConsentStartup> ui;
+  std::unique_ptr<testing_support::ReturningUserGate> ui;
   std::filesystem::path dataDir;
   std::vector<std::string> savedLayers;
   testing_support::FrameDriver driver;

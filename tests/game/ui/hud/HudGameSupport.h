@@ -19,6 +19,7 @@
 #include "game/flow/LevelPrefabLoader.h"
 #include "game/player/Player.h"
 #include "game/services/GameABTest.h"
+#include "support/ConsentTestSupport.h"
 #include "game/ui/UIPrefabsConfig.h"
 #include "game/ui/currency/CurrencyDisplayManager.h"
 #include "game/ui/screens/GameWindow.h"
@@ -101,6 +102,10 @@ class HudGameFixture : public HudFixture {
     references.keyDisplayManager = keys;
     manager->SetReferences(references);
     root->GetComponent<game::services::GameABTest>()->SetRemoteConfig(services.remoteConfig.get());
+        // A returning user: the gate passes without the notice.
+    consent = std::make_unique<testing_support::ConsentHarness>(driver.world(), services.consent.get(),
+                                                                services.network.get(), folder_, 1);
+    consent->Configure();
     root->SetActive(true);
     RunFor(1.0);
     ASSERT_TRUE(manager->GdprInitialized());
@@ -153,6 +158,7 @@ class HudGameFixture : public HudFixture {
   game::data::LevelsOrderConfig levels;
   game::data::SaveDataManager save;
   sdk::Services services;
+  std::unique_ptr<testing_support::ConsentHarness> consent;
   game::flow::GameManager* manager = nullptr;
   game::ui::currency::CurrencyDisplayManager* coins = nullptr;
   game::ui::currency::CurrencyDisplayManager* keys = nullptr;

@@ -4,15 +4,16 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "engine/platform/Application.h"
 #include "engine/task/BackgroundWork.h"
 #include "engine/task/MainThreadDispatcher.h"
 #include "game/core/EventManager.h"
 #include "game/flow/GameManager.h"
-#include "game/services/ConsentStartup.h"
 #include "game/services/GameABTest.h"
 #include "sdk/consent/IConsentPlatform.h"
+#include "support/ConsentTestSupport.h"
 #include "support/FrameDriver.h"
 
 namespace {
@@ -68,10 +69,17 @@ class StartupSpinnerTest : public ::testing::Test {
 };
 
 TEST_F(StartupSpinnerTest, ItTurnsWhileTheAnswerIsAwaitedAndGoesWithAnyAnswer) {
-  for (ConsentStatus answer : {ConsentStatus::Obtained, ConsentStatus::Required}) {
-    SCOPED_TRACE(static_cast<int>(answer));
+  // A first run accepts the notice; a user who removed consent earlier waits for the platform only.
+  struct Case {
+    const char* name;
+    std::optional<int> storedAnswer;
+  };
+  for (const Case& c : {Case{"first run, accepted", std::nullopt}, Case{"consent removed", -1}}) {
+    SCOPED_TRACE(c.name);
     LateConsent platform;
-    game::services::ConsentStartup consent(platform);
+    testing_support::ConsentHarness harness(driver.world(), &platform, services.network.get(), dataDir, c.storedAnswer);
+    harness.Configure();
+    testing_support::ConsentGate consent;
     engine::scene::GameObject* spinner = driver.world().CreateGameObject("Spinner");
     engine::scene::GameObject* root = driver.world().CreateGameObject("GameManager");
     root->SetActive(false);
@@ -88,7 +96,12 @@ TEST_F(StartupSpinnerTest, ItTurnsWhileTheAnswerIsAwaitedAndGoesWithAnyAnswer) {
     RunFor(1.0);
     EXPECT_TRUE(spinner->activeSelf()) << "the notice waits for its answer";
     EXPECT_FALSE(manager->GdprInitialized());
-    platform.Answer(answer);
+    if (!c.storedAnswer) {
+      EXPECT_TRUE(harness.Accept());
+    }
+    RunFor(0.2);
+    EXPECT_FALSE(manager->GdprInitialized()) << "the platform has not answered yet";
+    platform.Answer(ConsentStatus::Obtained);
     RunFor(0.5);
     EXPECT_TRUE(manager->GdprInitialized());
     EXPECT_FALSE(spinner->activeSelf());
