@@ -32,6 +32,7 @@ nlohmann::ordered_json LevelRecorder::Record::ToJson() const {
   json["name"] = name;
   json["result"] = result;
   json["seconds"] = seconds;
+  json["endedAtSeconds"] = endedAtSeconds;
   json["startSeconds"] = startSeconds ? nlohmann::ordered_json(*startSeconds) : nlohmann::ordered_json(nullptr);
   json["progress"] = progress;
   json["slices"] = slices;
@@ -163,6 +164,7 @@ void LevelRecorder::Finish(const char* result) {
   Record record = std::move(open_->record);
   record.result = result;
   record.seconds = Now() - open_->loadedAt;
+  record.endedAtSeconds = Now();
   open_.reset();
   records_.push_back(std::move(record));
 }

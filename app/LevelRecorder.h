@@ -45,6 +45,7 @@ class LevelRecorder : public engine::scene::Component, public game::core::IEvent
     std::string name;
     std::string result;                  // "won" or "lost"
     double seconds = 0.0;                // from the load to the end event
+    double endedAtSeconds = 0.0;         // real time since start-up of the end event
     std::optional<double> startSeconds;  // from the load to the start of the ride; none if it never started
     double progress = 0.0;               // share of the path reached, 0..1
     int slices = 0;

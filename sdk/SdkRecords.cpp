@@ -23,11 +23,14 @@ nlohmann::ordered_json SdkRecords::Summary() const {
                    {"placement", ad.placement},
                    {"result", ad.result},
                    {"clicked", ad.clicked},
-                   {"rewarded", ad.rewarded}});
+                   {"rewarded", ad.rewarded},
+                   {"shownAtSeconds", ad.shownAtSeconds},
+                   {"closedAtSeconds", ad.closedAtSeconds ? nlohmann::ordered_json(*ad.closedAtSeconds) : nullptr}});
   }
   nlohmann::ordered_json summary;
   summary["adsShown"] = ads;
   summary["bannerShown"] = bannerShown;
+  summary["bannerShownAtSeconds"] = bannerShownAtSeconds ? nlohmann::ordered_json(*bannerShownAtSeconds) : nullptr;
   summary["consentCalls"] = Calls("ScriptedConsentPlatform");
   summary["remoteConfigReadyAt"] = remoteConfigReadyAt ? nlohmann::ordered_json(*remoteConfigReadyAt) : nullptr;
   summary["activation"] = activationState;

@@ -20,6 +20,8 @@ struct ShownAd {
   std::string result;
   bool clicked = false;
   bool rewarded = false;
+  double shownAtSeconds = 0.0;                // real time since start-up of the show call
+  std::optional<double> closedAtSeconds;      // when it was hidden; none while on screen or after a failure
 };
 
 class SdkRecords {
@@ -32,10 +34,12 @@ class SdkRecords {
 
   std::vector<ShownAd> adsShown;
   bool bannerShown = false;
+  std::optional<double> bannerShownAtSeconds;  // the first time the banner was on screen
   std::optional<double> remoteConfigReadyAt;  // real time from which it answers ready; none: never
   std::string activationState = "not started";  // "initialising", "initialised", "activated"
 
-  // {"adsShown": [{"unit", "format", "placement", "result", "clicked", "rewarded"}], "bannerShown",
+  // {"adsShown": [{"unit", "format", "placement", "result", "clicked", "rewarded", "shownAtSeconds",
+  //  "closedAtSeconds"}], "bannerShown", "bannerShownAtSeconds",
   //  "consentCalls": [...], "remoteConfigReadyAt" (null: never), "activation"}.
   nlohmann::ordered_json Summary() const;
 

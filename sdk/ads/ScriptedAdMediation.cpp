@@ -1,12 +1,15 @@
 #include "sdk/ads/ScriptedAdMediation.h"
 
 #include "engine/core/Log.h"
+#include "engine/time/Time.h"
 
 namespace sdk::ads {
 
 using engine::core::Log;
 
 namespace {
+
+double Now() { return engine::time::Time::realtimeSinceStartup(); }
 
 std::string Flag(bool value) { return value ? "true" : "false"; }
 
@@ -193,7 +196,7 @@ void ScriptedAdMediation::Show(const std::string& format, const std::string& adU
   }
   unit.showing = true;
   fullScreenShowing_ = true;
-  records_->adsShown.push_back({adUnitId, format, placement, "showing", false, false});
+  records_->adsShown.push_back({adUnitId, format, placement, "showing", false, false, Now(), std::nullopt});
   size_t shownIndex = records_->adsShown.size() - 1;
   queue_.After(0.0, [this, format, adUnitId, info, shownIndex] {
     AdCallbacks& callbacks = CallbacksFor(format);
@@ -206,7 +209,7 @@ void ScriptedAdMediation::Show(const std::string& format, const std::string& adU
 
 void ScriptedAdMediation::DisplayFailed(const std::string& format, const std::string& adUnitId,
                                         const ErrorInfo& error, const AdInfo& info, const std::string& placement) {
-  records_->adsShown.push_back({adUnitId, format, placement, "display failed", false, false});
+  records_->adsShown.push_back({adUnitId, format, placement, "display failed", false, false, Now(), std::nullopt});
   queue_.After(0.0, [this, format, adUnitId, error, info] {
     Log::Info("ScriptedAdMediation: display failed: " + adUnitId + " (" + error.message + ")");
     AdCallbacks& callbacks = CallbacksFor(format);
@@ -253,6 +256,7 @@ void ScriptedAdMediation::Closed(const std::string& format, const std::string& a
   fullScreenShowing_ = false;
   ShownAd& shown = records_->adsShown[shownIndex];
   shown.result = watchedToEnd ? "watched" : "closed early";
+  shown.closedAtSeconds = Now();
   AdCallbacks& callbacks = CallbacksFor(format);
   if (format == kRewarded && watchedToEnd) {
     shown.rewarded = true;
@@ -300,6 +304,7 @@ void ScriptedAdMediation::BannerLoadAnswered(const std::string& adUnitId) {
 void ScriptedAdMediation::BannerOnScreen(const std::string& adUnitId) {
   Banner& banner = banners_[adUnitId];
   records_->bannerShown = true;
+  if (!records_->bannerShownAtSeconds) records_->bannerShownAtSeconds = Now();
   const BannerScript& script = script_.banner;
   AdInfo info{adUnitId, "BANNER", script.networkName, "", script.revenue};
   if (!banner.paid) {
