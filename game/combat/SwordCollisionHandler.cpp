@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include <glm/common.hpp>
@@ -173,17 +174,30 @@ void SwordCollisionHandler::FixedUpdate() {
 }
 
 void SwordCollisionHandler::SweepFrom(const BladePose& from, const BladePose& to) {
-  const float thickness = 2.0f * std::min(SmallestOf(from.halfExtents), SmallestOf(to.halfExtents));
+  const glm::vec3 smallest = glm::min(from.halfExtents, to.halfExtents) * 2.0f;
+  const float thickness = SmallestOf(smallest);
   if (!(thickness > 1e-4f)) return;
-  // How far any point of the box travels: the centre's way plus the turn at the box's farthest corner.
+  // Neighbouring poses must overlap. Along the way the centre goes, the box reaches as far as its
+  // chord through the middle in that direction: its length when it thrusts (the ride carries it
+  // forward), its thickness when it cuts sideways. A turn swings its far corners across its thin side.
+  const glm::vec3 move = to.center - from.center;
+  const float distance = glm::length(move);
+  float chord = std::numeric_limits<float>::max();
+  if (distance > 1e-6f) {
+    for (const glm::quat& rotation : {from.rotation, to.rotation}) {
+      const glm::vec3 along = glm::abs(glm::conjugate(rotation) * (move / distance));
+      for (int axis = 0; axis < 3; ++axis) {
+        if (along[axis] > 1e-6f) chord = std::min(chord, smallest[axis] / along[axis]);
+      }
+    }
+  }
   const float cosHalf = std::min(1.0f, std::abs(glm::dot(from.rotation, to.rotation)));
   const float turn = 2.0f * std::acos(cosHalf);
   const float reach = glm::length(glm::max(from.halfExtents, to.halfExtents));
-  const float travel = glm::length(to.center - from.center) + turn * reach;
-  if (!std::isfinite(travel)) return;
-  // Poses between the two ends, so that neighbours are no farther apart than the box is thin; the
-  // ends themselves are the steps' own.
-  const float intervals = std::ceil(travel / thickness);
+  const float spans = (distance > 1e-6f ? distance / chord : 0.0f) + turn * reach / thickness;
+  if (!std::isfinite(spans)) return;
+  // Poses between the two ends (the ends themselves are the steps' own).
+  const float intervals = std::ceil(spans);
   if (!(intervals > 1.0f)) return;
   const int poses = intervals > static_cast<float>(kMaxSweepPoses) ? kMaxSweepPoses : static_cast<int>(intervals) - 1;
   lastSweepPoses_ = poses;

@@ -15,11 +15,12 @@
 //
 // A fast swing can carry the blade farther in one physics step than a pole or a plank is thick, and
 // the step only sees where the blade ends. So before each step (FixedUpdate) the handler follows its
-// own box collider from its pose at the last step to its pose now through poses no farther apart than
-// the box is thin, and gives what it meets on the way a contact now, in the order the blade reached
-// it; what the blade already touched at the last step is left out, and the step's trigger entries
-// skip what the sweep took. A blade that moves less than its thickness per step is not swept, and
-// only a trigger box is (the shipped blade's hitbox).
+// own box collider from its pose at the last step to its pose now through poses close enough that
+// each overlaps the next, and gives what it meets on the way a contact now, in the order the blade
+// reached it; what the blade already touched at the last step is left out, and the step's trigger
+// entries skip what the sweep took. A blade whose poses at two steps overlap already (a slow swing,
+// the ride carrying it along its length) is not swept, and only a trigger box is (the shipped
+// blade's hitbox).
 //
 // On the blade's collider object: { "type": "SwordCollisionHandler" }
 //
