@@ -140,6 +140,24 @@ void Canvas::ApplyPose() {
   t.SetLocalScale({scale / safe(parentScale.x), scale / safe(parentScale.y), scale / safe(parentScale.z)});
 }
 
+namespace {
+std::vector<Canvas*>& EnabledCanvases() {
+  static std::vector<Canvas*> canvases;
+  return canvases;
+}
+}  // namespace
+
+const std::vector<Canvas*>& Canvas::Enabled() { return EnabledCanvases(); }
+
+Canvas::~Canvas() { std::erase(EnabledCanvases(), this); }
+
+void Canvas::OnEnable() {
+  std::vector<Canvas*>& canvases = EnabledCanvases();
+  if (std::find(canvases.begin(), canvases.end(), this) == canvases.end()) canvases.push_back(this);
+}
+
+void Canvas::OnDisable() { std::erase(EnabledCanvases(), this); }
+
 void Canvas::Awake() {
   if (!rectTransform()) gameObject().AddComponent<RectTransform>();
   if (RectTransform* rect = rectTransform()) rect->ForceUpdateRectTransforms();

@@ -11,6 +11,8 @@
 //
 // The safe area is the part of the screen no notch or rounded corner covers, in pixels from the
 // bottom-left corner; the window (or a test) sets it, and it is the whole screen until then.
+#include <vector>
+
 #include <glm/vec2.hpp>
 
 #include "engine/content/JsonReader.h"
@@ -58,7 +60,14 @@ class Canvas : public scene::Component {
 
   RectTransform* rectTransform() const;
 
+  // The canvases enabled and active in the hierarchy, of every world, in the order they became so:
+  // the UI finds its canvases here each frame instead of searching the whole scene.
+  static const std::vector<Canvas*>& Enabled();
+
+  ~Canvas() override;
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void LateUpdate() override;
 
   template <class V>

@@ -29,11 +29,17 @@ Rect RectTransform::parentRect() const {
 }
 
 Rect RectTransform::rect() const {
+  if (RootCanvasOn(gameObject()) || !parentRectTransform()) return rectIn(nullptr);
+  const Rect parent = parentRect();
+  return rectIn(&parent);
+}
+
+Rect RectTransform::rectIn(const Rect* parent) const {
   glm::vec2 size;
   if (Canvas* canvas = RootCanvasOn(gameObject())) {
     size = canvas->canvasSize();
   } else {
-    size = (anchorMax - anchorMin) * parentRect().size() + sizeDelta;
+    size = (anchorMax - anchorMin) * (parent ? parent->size() : Rect{}.size()) + sizeDelta;
   }
   return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
@@ -54,17 +60,26 @@ void RectTransform::ApplyLocalLayout() {
   }
 }
 
-void RectTransform::ApplySubtree() {
-  ApplyLocalLayout();
+void RectTransform::ApplySubtree(const Rect* parent) {
+  // As ApplyLocalLayout and rect() do it, with the parent's rectangle handed down instead of worked
+  // out again from the canvas for every element.
+  if (Canvas* canvas = RootCanvasOn(gameObject())) {
+    canvas->ApplyPose();
+  } else if (parent) {
+    const glm::vec2 lo = parent->min() + anchorMin * parent->size();
+    const glm::vec2 hi = parent->min() + anchorMax * parent->size();
+    transform().SetLocalPosition({glm::mix(lo, hi, pivot) + anchoredPosition, transform().localPosition().z});
+  }
+  const Rect own = rectIn(parent);
   for (scene::Transform* child : transform().children()) {
     scene::GameObject& object = child->gameObject();
     if (RectTransform* rect = object.GetComponent<RectTransform>()) {
-      rect->ApplySubtree();
+      rect->ApplySubtree(&own);
     } else {
       // A plain object in between: elements below it keep their authored positions, but may hold
       // nested canvases or elements of their own.
       for (RectTransform* nested : object.GetComponentsInChildren<RectTransform>(true)) {
-        if (!nested->parentRectTransform()) nested->ApplySubtree();
+        if (!nested->parentRectTransform()) nested->ApplySubtree(nullptr);
       }
     }
   }
@@ -74,7 +89,12 @@ void RectTransform::ForceUpdateRectTransforms() {
   std::vector<RectTransform*> ancestors;
   for (RectTransform* up = parentRectTransform(); up; up = up->parentRectTransform()) ancestors.push_back(up);
   for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) (*it)->ApplyLocalLayout();
-  ApplySubtree();
+  if (ancestors.empty()) {
+    ApplySubtree(nullptr);
+  } else {
+    const Rect parent = ancestors.front()->rect();
+    ApplySubtree(&parent);
+  }
 }
 
 glm::vec3 RectTransform::pivotWorldPosition() {

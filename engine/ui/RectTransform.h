@@ -50,6 +50,9 @@ class RectTransform : public scene::Component {
 
   // This element's rectangle in its own local space (the pivot at the origin).
   Rect rect() const;
+  // The same for a caller walking down the tree that has the parent element's rectangle at hand
+  // (null: the parent object is no element).
+  Rect rectIn(const Rect* parent) const;
   // Where the pivot sits in the parent's local space (x, y); z is the authored local z.
   glm::vec3 localPivotPosition() const;
   // The rectangle of the nearest parent element, or an empty one at the origin for a top element.
@@ -89,7 +92,9 @@ class RectTransform : public scene::Component {
 
  private:
   void ApplyLocalLayout();
-  void ApplySubtree();
+  // Lays out this element and everything below it, top down: `parent` is the parent element's
+  // rectangle (null without a parent element), so each rectangle is worked out once.
+  void ApplySubtree(const Rect* parent);
 };
 
 }  // namespace engine::ui

@@ -1,6 +1,7 @@
 #include "engine/ui/UiTree.h"
 
 #include <algorithm>
+#include <glm/mat4x4.hpp>
 
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
@@ -47,11 +48,31 @@ bool UiNode::Contains(const glm::vec2& p) const {
 }
 
 std::vector<Canvas*> UiTree::RootCanvases(scene::World& world) {
-  std::vector<Canvas*> roots;
-  for (Canvas* canvas : world.FindObjectsOfType<Canvas>()) {
-    if (canvas->isActiveAndEnabled() && canvas->isRootCanvas()) roots.push_back(canvas);
+  // Where each canvas stands in the scene, as a depth-first search meets it: its root's place among
+  // the world's roots, then its sibling index at each level down.
+  struct Found {
+    Canvas* canvas;
+    std::vector<size_t> place;
+  };
+  std::vector<Found> found;
+  const std::vector<scene::GameObject*>& worldRoots = world.rootObjects();
+  for (Canvas* canvas : Canvas::Enabled()) {
+    if (&canvas->world() != &world || !canvas->isRootCanvas()) continue;
+    std::vector<size_t> place;
+    const scene::Transform* t = &canvas->transform();
+    for (; t->parent(); t = t->parent()) place.push_back(t->GetSiblingIndex());
+    const auto root = std::find(worldRoots.begin(), worldRoots.end(), &t->gameObject());
+    place.push_back(static_cast<size_t>(root - worldRoots.begin()));
+    std::reverse(place.begin(), place.end());
+    found.push_back({canvas, std::move(place)});
   }
-  std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+    if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
+    return a.place < b.place;
+  });
+  std::vector<Canvas*> roots;
+  roots.reserve(found.size());
+  for (const Found& f : found) roots.push_back(f.canvas);
   return roots;
 }
 
@@ -61,11 +82,12 @@ void UiTree::Collect(scene::World& world, std::vector<UiNode>& nodes) {
     RectTransform* rect = canvas->rectTransform();
     if (!rect) continue;
     rect->ForceUpdateRectTransforms();
-    Walk(canvas->gameObject(), *canvas, UiNode{}, nodes);
+    Walk(canvas->gameObject(), *canvas, UiNode{}, nullptr, nodes);
   }
 }
 
-void UiTree::Walk(scene::GameObject& object, Canvas& canvas, UiNode state, std::vector<UiNode>& nodes) {
+void UiTree::Walk(scene::GameObject& object, Canvas& canvas, UiNode state, const Rect* parentRect,
+                  std::vector<UiNode>& nodes) {
   if (!object.activeInHierarchy()) return;
   if (CanvasGroup* group = object.GetComponent<CanvasGroup>(); group && group->enabled()) {
     state.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
@@ -75,13 +97,14 @@ void UiTree::Walk(scene::GameObject& object, Canvas& canvas, UiNode state, std::
   RectTransform* rt = object.GetComponent<RectTransform>();
   Mask* mask = object.GetComponent<Mask>();
   if (mask && !mask->enabled()) mask = nullptr;
+  Rect r;
   if (rt) {
-    Rect r = rt->rect();
-    const scene::Transform& t = object.transform();
-    state.corners = {ToScreen(canvas, t.TransformPoint({r.xMin(), r.yMin(), 0.0f})),
-                     ToScreen(canvas, t.TransformPoint({r.xMin(), r.yMax(), 0.0f})),
-                     ToScreen(canvas, t.TransformPoint({r.xMax(), r.yMax(), 0.0f})),
-                     ToScreen(canvas, t.TransformPoint({r.xMax(), r.yMin(), 0.0f}))};
+    r = rt->rectIn(parentRect);
+    // One world matrix for the four corners (each TransformPoint would work it out again).
+    const glm::mat4 toWorld = object.transform().localToWorldMatrix();
+    auto corner = [&](float x, float y) { return ToScreen(canvas, glm::vec3(toWorld * glm::vec4(x, y, 0.0f, 1.0f))); };
+    state.corners = {corner(r.xMin(), r.yMin()), corner(r.xMin(), r.yMax()), corner(r.xMax(), r.yMax()),
+                     corner(r.xMax(), r.yMin())};
     Graphic* graphic = object.GetComponent<Graphic>();
     if (graphic && graphic->enabled()) {
       if (Selectable* selectable = object.GetComponent<Selectable>()) selectable->ApplyTint();
@@ -97,7 +120,9 @@ void UiTree::Walk(scene::GameObject& object, Canvas& canvas, UiNode state, std::
       state.clipped = true;
     }
   }
-  for (scene::Transform* child : object.transform().children()) Walk(child->gameObject(), canvas, state, nodes);
+  for (scene::Transform* child : object.transform().children()) {
+    Walk(child->gameObject(), canvas, state, rt ? &r : nullptr, nodes);
+  }
 }
 
 }  // namespace engine::ui

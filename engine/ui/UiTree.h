@@ -42,7 +42,9 @@ class UiTree {
   static std::vector<Canvas*> RootCanvases(scene::World& world);
 
  private:
-  static void Walk(scene::GameObject& object, Canvas& canvas, UiNode state, std::vector<UiNode>& nodes);
+  // `parentRect` is the rectangle of the object's parent element, null when the parent is none.
+  static void Walk(scene::GameObject& object, Canvas& canvas, UiNode state, const Rect* parentRect,
+                   std::vector<UiNode>& nodes);
 };
 
 }  // namespace engine::ui

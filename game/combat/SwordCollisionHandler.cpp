@@ -1,9 +1,13 @@
 #include "game/combat/SwordCollisionHandler.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
 
 #include "engine/content/ContentStore.h"
 #include "engine/core/Format.h"
@@ -11,6 +15,7 @@
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -80,6 +85,37 @@ bool WearsDown(HealthComponent* health, const data::WeaponData& weapon) {
   return health && health->Health >= 2 && !weapon.killInstant;
 }
 
+// One contact where the blade's box meets `other`, estimated from bounds as a trigger reports no
+// points: the middle of the overlap of the two boxes (else the point of theirs nearest the blade's
+// centre), its normal from their centre toward the blade.
+ContactPoint BladeContactFromBounds(const engine::mesh::Bounds& mine, engine::physics::Collider* own,
+                                    engine::physics::Collider& other) {
+  const engine::mesh::Bounds theirs = other.bounds();
+  glm::vec3 point = glm::clamp(mine.center, theirs.min(), theirs.max());
+  const glm::vec3 lo = glm::max(mine.min(), theirs.min()), hi = glm::min(mine.max(), theirs.max());
+  if (lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z) point = (lo + hi) * 0.5f;
+  glm::vec3 normal = mine.center - theirs.center;
+  const float length = glm::length(normal);
+  normal = length > 1e-6f ? normal / length : kWorldUp;
+  return {point, normal, 0.0f, own, &other};
+}
+
+// The world box that holds an oriented box.
+engine::mesh::Bounds BoundsOfOrientedBox(const glm::vec3& center, const glm::quat& rotation,
+                                         const glm::vec3& halfExtents) {
+  const glm::mat3 axes = glm::mat3_cast(rotation);
+  const glm::vec3 extents =
+      glm::abs(axes[0]) * halfExtents.x + glm::abs(axes[1]) * halfExtents.y + glm::abs(axes[2]) * halfExtents.z;
+  return {center, extents};
+}
+
+float SmallestOf(const glm::vec3& v) { return std::min({v.x, v.y, v.z}); }
+
+bool HasRef(const std::vector<engine::scene::Ref<engine::physics::Collider>>& list,
+            const engine::physics::Collider& collider) {
+  return std::any_of(list.begin(), list.end(), [&](const auto& ref) { return ref.Get() == &collider; });
+}
+
 engine::render::MeshRenderer* FindRenderer(GameObject& object) {
   engine::render::MeshRenderer* found = nullptr;
   object.VisitDepthFirst(false, [&](GameObject& node) {
@@ -100,12 +136,119 @@ void SwordCollisionHandler::Awake() {
   _lastPosition = transform().position();
   _lastMoveDirection = glm::vec3(0.0f);
   contactScratch_.reserve(1);
+  overlapScratch_.resize(32);
+}
+
+engine::physics::BoxCollider* SwordCollisionHandler::OwnBox() {
+  engine::physics::BoxCollider* box = ownBox_.Get();
+  if (!box) {
+    box = gameObject().GetComponent<engine::physics::BoxCollider>();
+    ownBox_ = box;
+  }
+  return box;
 }
 
 void SwordCollisionHandler::FixedUpdate() {
   const glm::vec3 position = transform().position();
   _lastMoveDirection = position - _lastPosition;
   _lastPosition = position;
+
+  swept_.clear();
+  lastSweepPoses_ = 0;
+  std::erase_if(touching_, [](const auto& ref) { return !ref; });
+  engine::physics::PhysicsWorld* physics = engine::physics::PhysicsWorld::For(world());
+  engine::physics::BoxCollider* box = OwnBox();
+  if (!physics || !box || !box->isTrigger() || !box->isSimulated() || !box->enabled()) {
+    lastPoseStep_ = -1;
+    return;
+  }
+  const engine::scene::Transform& t = box->transform();
+  const BladePose pose{t.TransformPoint(box->center()), t.rotation(), glm::abs(box->size() * t.lossyScale()) * 0.5f};
+  // Only a pose taken right before the last step is where the step saw the blade.
+  const int64_t step = physics->stepCount();
+  const bool sweep = lastPoseStep_ >= 0 && lastPoseStep_ + 1 == step;
+  const BladePose from = lastPose_;
+  lastPose_ = pose;
+  lastPoseStep_ = step;
+  if (sweep) SweepFrom(from, pose);
+}
+
+void SwordCollisionHandler::SweepFrom(const BladePose& from, const BladePose& to) {
+  const glm::vec3 smallest = glm::min(from.halfExtents, to.halfExtents) * 2.0f;
+  const float thickness = SmallestOf(smallest);
+  if (!(thickness > 1e-4f)) return;
+  // Neighbouring poses must overlap. Along the way the centre goes, the box reaches as far as its
+  // chord through the middle in that direction: its length when it thrusts (the ride carries it
+  // forward), its thickness when it cuts sideways. A turn swings its far corners across its thin side.
+  const glm::vec3 move = to.center - from.center;
+  const float distance = glm::length(move);
+  float chord = std::numeric_limits<float>::max();
+  if (distance > 1e-6f) {
+    for (const glm::quat& rotation : {from.rotation, to.rotation}) {
+      const glm::vec3 along = glm::abs(glm::conjugate(rotation) * (move / distance));
+      for (int axis = 0; axis < 3; ++axis) {
+        if (along[axis] > 1e-6f) chord = std::min(chord, smallest[axis] / along[axis]);
+      }
+    }
+  }
+  const float cosHalf = std::min(1.0f, std::abs(glm::dot(from.rotation, to.rotation)));
+  const float turn = 2.0f * std::acos(cosHalf);
+  const float reach = glm::length(glm::max(from.halfExtents, to.halfExtents));
+  const float spans = (distance > 1e-6f ? distance / chord : 0.0f) + turn * reach / thickness;
+  if (!std::isfinite(spans)) return;
+  // Poses between the two ends (the ends themselves are the steps' own).
+  const float intervals = std::ceil(spans);
+  if (!(intervals > 1.0f)) return;
+  const int poses = intervals > static_cast<float>(kMaxSweepPoses) ? kMaxSweepPoses : static_cast<int>(intervals) - 1;
+  lastSweepPoses_ = poses;
+
+  engine::physics::PhysicsWorld* physics = engine::physics::PhysicsWorld::For(world());
+  engine::physics::BoxCollider* own = OwnBox();
+  if (!physics || !own) return;
+  const uint32_t mask = physics->collisionMatrix().CollisionMask(own->gameObject().layer());
+  const engine::physics::Rigidbody* ownBody = own->attachedRigidbody();
+  for (int i = 1; i <= poses; ++i) {
+    const float f = static_cast<float>(i) / static_cast<float>(poses + 1);
+    const glm::vec3 center = glm::mix(from.center, to.center, f);
+    const glm::quat rotation = glm::normalize(glm::slerp(from.rotation, to.rotation, f));
+    const glm::vec3 halfExtents = glm::mix(from.halfExtents, to.halfExtents, f);
+    const int found = physics->OverlapBox(center, halfExtents, rotation, overlapScratch_, mask,
+                                          engine::physics::QueryTriggerInteraction::Collide);
+    // Contacts may destroy objects and with them colliders: keep handles, not pointers.
+    std::vector<engine::scene::Ref<engine::physics::Collider>> met;
+    for (int k = 0; k < found; ++k) {
+      engine::physics::Collider* other = overlapScratch_[static_cast<size_t>(k)];
+      const engine::physics::Rigidbody* otherBody = other->attachedRigidbody();
+      // The pairs the physics world reports: a body on at least one side, and not the same one.
+      if (other == own || (!ownBody && !otherBody) || (ownBody && otherBody == ownBody)) continue;
+      if (IsTouching(*other) || WasSwept(*other)) continue;
+      met.emplace_back(other);
+    }
+    const engine::mesh::Bounds bounds = BoundsOfOrientedBox(center, rotation, halfExtents);
+    for (const auto& ref : met) {
+      engine::physics::Collider* other = ref.Get();
+      if (!other || other->gameObject().destroyMarked() || WasSwept(*other)) continue;
+      swept_.emplace_back(other);
+      contactScratch_.clear();
+      contactScratch_.push_back(BladeContactFromBounds(bounds, own, *other));
+      HandleContactWithUp(other->gameObject(), contactScratch_, rotation * kWorldUp);
+      // A shield's knock-back switches the blade off: the rest of the swing is blocked.
+      if (!enabled() || !gameObject().activeInHierarchy()) return;
+    }
+  }
+}
+
+bool SwordCollisionHandler::IsTouching(const engine::physics::Collider& collider) const {
+  return HasRef(touching_, collider);
+}
+
+bool SwordCollisionHandler::WasSwept(const engine::physics::Collider& collider) const {
+  return HasRef(swept_, collider);
+}
+
+void SwordCollisionHandler::OnDisable() {
+  // Switched off, the blade is not followed: the next sweep starts from where it is then.
+  lastPoseStep_ = -1;
 }
 
 void SwordCollisionHandler::OnCollisionEnter(const engine::physics::Collision& collision) {
@@ -113,30 +256,33 @@ void SwordCollisionHandler::OnCollisionEnter(const engine::physics::Collision& c
 }
 
 void SwordCollisionHandler::OnTriggerEnter(engine::physics::Collider& other) {
+  // The pair is a touch from now until its exit, whoever handled it.
+  const bool swept = WasSwept(other);
+  if (!IsTouching(other)) touching_.emplace_back(&other);
+  if (swept) return;  // the sweep gave it its contact on the way here
   // A trigger reports no points: the contact is taken where the two boxes overlap, its normal from
   // the other collider toward the blade.
   engine::physics::Collider* own = nullptr;
   for (auto* collider : gameObject().GetComponents<engine::physics::Collider>()) {
     if (collider->isSimulated()) own = collider;
   }
-  const engine::mesh::Bounds theirs = other.bounds();
-  const glm::vec3 bladeCenter = own ? own->bounds().center : transform().position();
-  glm::vec3 point = glm::clamp(bladeCenter, theirs.min(), theirs.max());
-  if (own) {
-    const engine::mesh::Bounds mine = own->bounds();
-    const glm::vec3 lo = glm::max(mine.min(), theirs.min()), hi = glm::min(mine.max(), theirs.max());
-    if (lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z) point = (lo + hi) * 0.5f;
-  }
-  glm::vec3 normal = bladeCenter - theirs.center;
-  const float length = glm::length(normal);
-  normal = length > 1e-6f ? normal / length : kWorldUp;
+  const engine::mesh::Bounds mine = own ? own->bounds() : engine::mesh::Bounds{transform().position(), glm::vec3(0.0f)};
   contactScratch_.clear();
-  contactScratch_.push_back({point, normal, 0.0f, own, &other});
+  contactScratch_.push_back(BladeContactFromBounds(mine, own, other));
   GameObject& otherObject = other.gameObject();
   HandleContact(otherObject, contactScratch_);
 }
 
+void SwordCollisionHandler::OnTriggerExit(engine::physics::Collider& other) {
+  std::erase_if(touching_, [&](const auto& ref) { return !ref || ref.Get() == &other; });
+}
+
 void SwordCollisionHandler::HandleContact(GameObject& other, std::span<const ContactPoint> contacts) {
+  HandleContactWithUp(other, contacts, transform().up());
+}
+
+void SwordCollisionHandler::HandleContactWithUp(GameObject& other, std::span<const ContactPoint> contacts,
+                                                const glm::vec3& sliceUpDir) {
   if (!enabled() || contacts.empty()) return;
   const data::GameConfig& config = CombatServices::Config();
   const data::WeaponData& weapon = CombatServices::EquippedWeaponData();
@@ -165,7 +311,7 @@ void SwordCollisionHandler::HandleContact(GameObject& other, std::span<const Con
     ISwordReactiveProjectile* projectile = other.GetComponent<ISwordReactiveProjectile>();
     if (!projectile) {
       // Not a projectile that reacts to the blade: cut it like any slicable.
-      if (slicable) SliceObject(other, sliceForceScale, transform().up(), first.point, first.normal, _lastMoveDirection);
+      if (slicable) SliceObject(other, sliceForceScale, sliceUpDir, first.point, first.normal, _lastMoveDirection);
       return;
     }
     switch (projectile->SwordProjectileType()) {
@@ -180,7 +326,7 @@ void SwordCollisionHandler::HandleContact(GameObject& other, std::span<const Con
       case ProjectileType::Slicable:
         projectile->DestroySuccess();
         // A projectile authored without a Slicable has nothing to be cut as; it only goes.
-        if (slicable) SliceObject(other, sliceForceScale, transform().up(), first.point, first.normal, _lastMoveDirection);
+        if (slicable) SliceObject(other, sliceForceScale, sliceUpDir, first.point, first.normal, _lastMoveDirection);
         break;
     }
     return;
@@ -191,7 +337,7 @@ void SwordCollisionHandler::HandleContact(GameObject& other, std::span<const Con
     health->TakeDamage(1);
     return;
   }
-  SliceObject(other, sliceForceScale, transform().up(), first.point, first.normal, _lastMoveDirection);
+  SliceObject(other, sliceForceScale, sliceUpDir, first.point, first.normal, _lastMoveDirection);
 }
 
 void SwordCollisionHandler::PlaySliceFeedback() {

@@ -4,6 +4,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -37,6 +38,28 @@ const data::CommonLevelConfig& DefaultCommonConfig() {
 glm::vec3 NormalizedOrZero(const glm::vec3& v) {
   float length = glm::length(v);
   return length > 0.00001f ? v / length : glm::vec3(0.0f);
+}
+
+// The sibling indices from just below `root` down to `object`'s own.
+std::vector<size_t> PlaceBelow(const engine::scene::Transform& root, const engine::scene::Component& object) {
+  std::vector<size_t> place;
+  for (const engine::scene::Transform* t = &object.transform(); t && t != &root; t = t->parent()) {
+    place.push_back(t->GetSiblingIndex());
+  }
+  std::reverse(place.begin(), place.end());
+  return place;
+}
+
+// Whether a depth-first search from `root` (a parent before its children, siblings in order) meets
+// `a`'s object before `b`'s; components of one object in their order.
+bool MetFirstBelow(const engine::scene::Transform& root, const engine::scene::Component& a,
+                   const engine::scene::Component& b) {
+  if (&a.gameObject() != &b.gameObject()) return PlaceBelow(root, a) < PlaceBelow(root, b);
+  for (engine::scene::Component* c : a.gameObject().GetComponents<engine::scene::Component>()) {
+    if (c == &a) return true;
+    if (c == &b) return false;
+  }
+  return false;
 }
 }  // namespace
 
@@ -205,13 +228,16 @@ CameraTarget* LevelManager::GetClosestCameraTarget(const glm::vec3& position, co
   CameraTarget* best = nullptr;
   float bestDistance2 = std::numeric_limits<float>::max();
   glm::vec3 ahead = NormalizedOrZero(fallbackDir);
-  for (CameraTarget* target : const_cast<LevelManager*>(this)->gameObject().GetComponentsInChildren<CameraTarget>()) {
-    if (!target->enabled()) continue;
+  const engine::scene::Transform& level = transform();
+  for (CameraTarget* target : CameraTarget::Enabled()) {
+    if (&target->world() != &world() || !target->transform().IsChildOf(level)) continue;
     glm::vec3 v = target->transform().position() - position;
     float d2 = glm::dot(v, v);
     float range2 = target->m_maxRange * target->m_maxRange;
     bool inRange = range2 < std::numeric_limits<float>::min() || d2 < range2;
-    if (d2 < bestDistance2 && glm::dot(NormalizedOrZero(v), ahead) > 0.0f && inRange) {
+    // Of two at the same distance, the one a search of the level meets first.
+    const bool nearer = d2 < bestDistance2 || (best && d2 == bestDistance2 && MetFirstBelow(level, *target, *best));
+    if (nearer && glm::dot(NormalizedOrZero(v), ahead) > 0.0f && inRange) {
       best = target;
       bestDistance2 = d2;
     }

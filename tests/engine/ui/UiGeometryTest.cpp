@@ -10,6 +10,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiTree.h"
 
 namespace {
 
@@ -207,6 +208,32 @@ TEST_F(UiBatching, SortingOrderPutsACanvasOnTop) {
   ASSERT_EQ(list.batches().size(), 2u);
   EXPECT_EQ(list.batches()[0].texture, nullptr);  // the lower canvas's image first
   EXPECT_NE(list.batches()[1].texture, nullptr);
+}
+
+TEST_F(UiBatching, CanvasesOfOneOrderDrawInSceneOrderAndOnlyWhileActive) {
+  // Two more canvases of the same order under one object: the one later in the scene was enabled first.
+  auto* holder = world.CreateGameObject("Holder");
+  auto* later = world.CreateGameObject("Later", holder);
+  auto* laterCanvas = later->AddComponent<engine::ui::Canvas>();
+  auto* earlier = world.CreateGameObject("Earlier", holder);
+  auto* earlierCanvas = earlier->AddComponent<engine::ui::Canvas>();
+  earlier->transform().SetAsFirstSibling();
+  auto* rootCanvas = root->GetComponent<engine::ui::Canvas>();
+  using Canvases = std::vector<engine::ui::Canvas*>;
+  EXPECT_EQ(engine::ui::UiTree::RootCanvases(world), (Canvases{rootCanvas, earlierCanvas, laterCanvas}));
+  earlier->SetActive(false);
+  EXPECT_EQ(engine::ui::UiTree::RootCanvases(world), (Canvases{rootCanvas, laterCanvas}));
+  earlier->SetActive(true);
+  laterCanvas->SetEnabled(false);
+  EXPECT_EQ(engine::ui::UiTree::RootCanvases(world), (Canvases{rootCanvas, earlierCanvas}));
+  world.Destroy(earlier);
+  world.FlushDestroyed();
+  EXPECT_EQ(engine::ui::UiTree::RootCanvases(world), (Canvases{rootCanvas}));
+  // Another world's canvases are not this one's.
+  engine::scene::World other;
+  other.CreateGameObject("OtherCanvas")->AddComponent<engine::ui::Canvas>();
+  EXPECT_EQ(engine::ui::UiTree::RootCanvases(world), (Canvases{rootCanvas}));
+  EXPECT_EQ(engine::ui::UiTree::RootCanvases(other).size(), 1u);
 }
 
 }  // namespace

@@ -367,6 +367,32 @@ TEST_F(LevelManagerTest, ClosestCameraTargetLiesAheadAndWithinItsRange) {
   EXPECT_EQ(level->GetClosestCameraTarget({0, 0, 0}, {0, 0, 0}), nullptr);  // no direction: nothing ahead
 }
 
+TEST_F(LevelManagerTest, ClosestCameraTargetIsAnActiveOneOfThisLevelAndTiesGoToTheFirstInIt) {
+  StartGame();
+  LevelManager* level = MakeLevel();
+  auto target = [&](const char* name, glm::vec3 at, engine::scene::GameObject* parent) {
+    engine::scene::GameObject* o = driver.world().CreateGameObject(name, parent);
+    o->transform().SetPosition(at);
+    o->AddComponent<CameraTarget>();
+    return o;
+  };
+  // Made in the opposite order of where they stand in the level.
+  target("TieSecond", {-1, 0, 5}, &level->gameObject());
+  target("TieFirst", {1, 0, 5}, &level->gameObject())->transform().SetAsFirstSibling();
+  // Nearer, but not to be looked at: switched off, inactive, outside the level.
+  target("Off", {0, 0, 2}, &level->gameObject())->GetComponent<CameraTarget>()->SetEnabled(false);
+  target("Inactive", {0, 0, 2}, &level->gameObject())->SetActive(false);
+  target("Outside", {0, 0, 1}, nullptr);
+  CameraTarget* best = level->GetClosestCameraTarget({0, 0, 0}, {0, 0, 1});
+  ASSERT_NE(best, nullptr);
+  EXPECT_EQ(best->gameObject().name(), "TieFirst");
+  driver.world().Destroy(&best->gameObject());
+  driver.Frame();
+  best = level->GetClosestCameraTarget({0, 0, 0}, {0, 0, 1});
+  ASSERT_NE(best, nullptr);
+  EXPECT_EQ(best->gameObject().name(), "TieSecond");
+}
+
 TEST_F(LevelManagerTest, BonusLevelsAreKnownByTheirName) {
   EXPECT_TRUE(MakeLevel("Level_3_Bonus_")->IsBonusLevel());
   EXPECT_FALSE(MakeLevel("Level_4_")->IsBonusLevel());
