@@ -119,11 +119,12 @@ TEST_F(LevelRecorderTest, RecordsEachEndedLevelWithItsNameTimeAndRide) {
   EXPECT_EQ(won.result, "won");
   EXPECT_EQ(won.progress, 1.0) << "the end of the path is the whole path";
   EXPECT_NEAR(won.seconds, kPathLength / kSpeed + 0.5, 1.5 / 60.0);
+  EXPECT_GE(won.endedAtSeconds, won.seconds) << "the end is counted from the start of the run";
 
   nlohmann::ordered_json json = won.ToJson();
   std::vector<std::string> keys;
   for (auto it = json.begin(); it != json.end(); ++it) keys.push_back(it.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"name", "result", "seconds", "startSeconds", "progress", "slices", "kills",
+  EXPECT_EQ(keys, (std::vector<std::string>{"name", "result", "seconds", "endedAtSeconds", "startSeconds", "progress", "slices", "kills",
                                             "coins", "keys", "projectilesDeflected", "projectilesReturned",
                                             "projectilesCut", "damageTaken", "combos"}));
 }
