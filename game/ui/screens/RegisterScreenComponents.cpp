@@ -11,6 +11,8 @@
 #include "game/ui/screens/LocationLevelsBar.h"
 #include "game/ui/screens/NoInternetLabel.h"
 #include "game/ui/screens/UIHitFeedback.h"
+#include "game/ui/screens/chest/RegisterChestComponents.h"
+#include "game/ui/screens/shop/RegisterShopComponents.h"
 
 namespace game::ui::screens {
 
@@ -26,6 +28,8 @@ void RegisterScreenComponents() {
   ComponentRegistry::Register<NoInternetLabel>("NoInternetLabel");
   ComponentRegistry::Register<UIHitFeedback>("UIHitFeedback");
   ComponentRegistry::Register<LoadingPanel>("LoadingPanel");
+  RegisterChestComponents();
+  RegisterShopComponents();
 }
 
 }  // namespace game::ui::screens
