@@ -1,6 +1,7 @@
 #include "game/ui/screens/RegisterScreenComponents.h"
 
 #include "engine/content/ComponentRegistry.h"
+#include "game/ads/GameRewardedAdButton.h"
 #include "game/ui/screens/AnimationTutorialOnTimer.h"
 #include "game/ui/screens/CurrentLevelLabel.h"
 #include "game/ui/screens/GameWindow.h"
@@ -28,6 +29,7 @@ void RegisterScreenComponents() {
   ComponentRegistry::Register<NoInternetLabel>("NoInternetLabel");
   ComponentRegistry::Register<UIHitFeedback>("UIHitFeedback");
   ComponentRegistry::Register<LoadingPanel>("LoadingPanel");
+  ComponentRegistry::Register<ads::GameRewardedAdButton>("GameRewardedAdButton");
   RegisterChestComponents();
   RegisterShopComponents();
 }
