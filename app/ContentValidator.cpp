@@ -403,12 +403,43 @@ static void ValidateSdkScripts(const ContentStore& store, ContentErrors& errors)
   }
 }
 
+// The chest room deals each chest a distinct coin amount from m_chestRewardCoinValues (one may hold a
+// skin instead), so a room with more chests than amounts would leave chests empty.
+static void ValidateChestRoom(const ContentStore& store, const game::data::GameConfig& config,
+                              const std::string& configFile, ContentErrors& errors) {
+  const std::string file = store.RelativePath(config.UIPrefabsConfig);
+  if (file.empty()) return;
+  Json names;
+  ContentErrors ignored;  // a broken file is reported where the configuration is read
+  if (!store.ReadJson(file, names, ignored) || !names.is_object()) return;
+  const Json* prefabs = &names;
+  auto entry = prefabs->find("ChestRoomWindow");
+  if (entry == prefabs->end() || !entry->is_string()) return;
+  std::string error;
+  TemplatePtr room = store.LoadTemplate(entry->get<std::string>(), error);
+  if (!room) return;
+  auto components = room->root.find("components");
+  if (components == room->root.end() || !components->is_array()) return;
+  for (const Json& component : *components) {
+    if (component.value("type", "") != "ChestRoomWindow") continue;
+    auto chests = component.find("m_chestElements");
+    if (chests == component.end() || !chests->is_array()) continue;
+    if (chests->size() > config.m_chestRewardCoinValues.size()) {
+      errors.push_back({configFile, "/m_chestRewardCoinValues",
+                        "the chest room " + room->address + " has " + std::to_string(chests->size()) +
+                            " chests but only " + std::to_string(config.m_chestRewardCoinValues.size()) +
+                            " coin values are configured"});
+    }
+  }
+}
+
 ContentErrors CollectContentProblems(const std::string& dir) {
   ContentStore store(dir);
   ContentErrors errors = store.indexErrors();
   game::data::GameConfig config;
   store.LoadRecord("config/GameConfig.json", config, errors);
   config.Validate("config/GameConfig.json", errors);
+  ValidateChestRoom(store, config, "config/GameConfig.json", errors);
   game::flow::SlowMotionConfig slowMotion;
   game::flow::SlowMotionConfig::Load(store, config.SlowMotionConfig, slowMotion, errors);
   game::data::CommonLevelConfig common;

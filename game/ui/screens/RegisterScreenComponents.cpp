@@ -1,6 +1,7 @@
 #include "game/ui/screens/RegisterScreenComponents.h"
 
 #include "engine/content/ComponentRegistry.h"
+#include "game/ads/GameRewardedAdButton.h"
 #include "game/ui/screens/AnimationTutorialOnTimer.h"
 #include "game/ui/screens/CurrentLevelLabel.h"
 #include "game/ui/screens/GameWindow.h"
@@ -11,6 +12,8 @@
 #include "game/ui/screens/LocationLevelsBar.h"
 #include "game/ui/screens/NoInternetLabel.h"
 #include "game/ui/screens/UIHitFeedback.h"
+#include "game/ui/screens/chest/RegisterChestComponents.h"
+#include "game/ui/screens/shop/RegisterShopComponents.h"
 
 namespace game::ui::screens {
 
@@ -26,6 +29,9 @@ void RegisterScreenComponents() {
   ComponentRegistry::Register<NoInternetLabel>("NoInternetLabel");
   ComponentRegistry::Register<UIHitFeedback>("UIHitFeedback");
   ComponentRegistry::Register<LoadingPanel>("LoadingPanel");
+  ComponentRegistry::Register<ads::GameRewardedAdButton>("GameRewardedAdButton");
+  RegisterChestComponents();
+  RegisterShopComponents();
 }
 
 }  // namespace game::ui::screens

@@ -145,6 +145,11 @@ TEST_F(LobbyWindowTest, TheStartButtonStartsTheLevelAndTheHudTakesOver) {
 TEST_F(LobbyWindowTest, SettingsAndShopOpenTheirWindowsAsPopupsWhenTheGameHasThem) {
   LobbyWindow* lobby = Lobby();
   lobby->SetLobbyWindowConfig({});  // both buttons from the first level on
+  // The shipped shop, made in advance at start-up, gives way to the test's own.
+  game::ui::UIPrefabs withoutShop = ui->prefabs();
+  withoutShop.ShopWindow = game::ui::UIPrefab::Missing("ShopWindow");
+  ui->SetPrefabs(withoutShop);
+  if (game::ui::UIElement* preloaded = ui->GetUIElement("ShopWindow")) ui->RemoveUIElement(preloaded);
   Reopen();
   // Without those windows a tap only says so.
   {
