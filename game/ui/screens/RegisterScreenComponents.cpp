@@ -1,9 +1,11 @@
 #include "game/ui/screens/RegisterScreenComponents.h"
 
 #include "engine/content/ComponentRegistry.h"
+#include "game/ads/GameRewardedAdButton.h"
 #include "game/ui/screens/AnimationTutorialOnTimer.h"
 #include "game/ui/screens/CurrentLevelLabel.h"
 #include "game/ui/screens/GameWindow.h"
+#include "game/ui/screens/KeepSkinWindow.h"
 #include "game/ui/screens/LevelProgressBar.h"
 #include "game/ui/screens/LoadingPanel.h"
 #include "game/ui/screens/LobbyTutorialsHandler.h"
@@ -11,6 +13,9 @@
 #include "game/ui/screens/LocationLevelsBar.h"
 #include "game/ui/screens/NoInternetLabel.h"
 #include "game/ui/screens/UIHitFeedback.h"
+#include "game/ui/screens/UILevelSkinIcon.h"
+#include "game/ui/screens/UIWeaponOption.h"
+#include "game/ui/screens/WeaponSelectionWindow.h"
 
 namespace game::ui::screens {
 
@@ -26,6 +31,14 @@ void RegisterScreenComponents() {
   ComponentRegistry::Register<NoInternetLabel>("NoInternetLabel");
   ComponentRegistry::Register<UIHitFeedback>("UIHitFeedback");
   ComponentRegistry::Register<LoadingPanel>("LoadingPanel");
+  // The rewarded offers' ad buttons are authored in their templates.
+  if (!ComponentRegistry::Find("GameRewardedAdButton")) {
+    ComponentRegistry::Register<ads::GameRewardedAdButton>("GameRewardedAdButton");
+  }
+  ComponentRegistry::Register<WeaponSelectionWindow>("WeaponSelectionWindow");
+  ComponentRegistry::Register<UIWeaponOption>("UIWeaponOption");
+  ComponentRegistry::Register<KeepSkinWindow>("KeepSkinWindow");
+  ComponentRegistry::Register<UILevelSkinIcon>("UILevelSkinIcon");
 }
 
 }  // namespace game::ui::screens
