@@ -4,6 +4,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "game/audio/RegisterAudioComponents.h"
+#include "game/cheats/RegisterCheatComponents.h"
 #include "game/combat/RegisterSwordComponents.h"
 #include "game/core/components/CoreComponents.h"
 #include "game/core/spline/SplinePathCreator.h"
@@ -48,6 +49,7 @@ void RegisterComponentTypes() {
   game::ui::currency::RegisterCurrencyComponents();
   game::ui::screens::RegisterScreenComponents();
   game::services::consent::RegisterConsentComponents();
+  game::cheats::RegisterCheatComponents();
 }
 
 }  // namespace app

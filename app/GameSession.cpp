@@ -17,6 +17,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/SpriteCache.h"
+#include "game/cheats/RegisterCheatComponents.h"
 #include "game/core/components/CoreComponents.h"
 #include "game/core/spline/SplinePathCreator.h"
 #include "game/combat/RegisterSwordComponents.h"
@@ -292,6 +293,8 @@ void GameSession::ConfigureConsent() {
 game::ui::UIManager* GameSession::BuildUi(engine::scene::GameObject& root) {
   // The one canvas of the game, with the window templates that content has, under the game manager.
   game::ui::UIManager* ui = game::ui::UIManager::CreateCanvas(*world_, &root);
+  // Development builds: the testers' cheats menu and level panel (nothing in release builds).
+  game::cheats::CreateCheatTools(*world_, &root, &ui->gameObject());
   game::ui::UIPrefabsConfig prefabs;
   engine::content::ContentErrors problems;
   content_->LoadRecord("config/" + gameConfig_.UIPrefabsConfig + ".json", prefabs, problems);

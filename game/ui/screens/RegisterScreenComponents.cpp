@@ -5,6 +5,7 @@
 #include "game/ui/screens/AnimationTutorialOnTimer.h"
 #include "game/ui/screens/CurrentLevelLabel.h"
 #include "game/ui/screens/GameWindow.h"
+#include "game/ui/screens/KeepSkinWindow.h"
 #include "game/ui/screens/LevelProgressBar.h"
 #include "game/ui/screens/LoadingPanel.h"
 #include "game/ui/screens/LobbyTutorialsHandler.h"
@@ -12,6 +13,9 @@
 #include "game/ui/screens/LocationLevelsBar.h"
 #include "game/ui/screens/NoInternetLabel.h"
 #include "game/ui/screens/UIHitFeedback.h"
+#include "game/ui/screens/UILevelSkinIcon.h"
+#include "game/ui/screens/UIWeaponOption.h"
+#include "game/ui/screens/WeaponSelectionWindow.h"
 #include "game/ui/screens/chest/RegisterChestComponents.h"
 #include "game/ui/screens/shop/RegisterShopComponents.h"
 
@@ -32,6 +36,10 @@ void RegisterScreenComponents() {
   ComponentRegistry::Register<ads::GameRewardedAdButton>("GameRewardedAdButton");
   RegisterChestComponents();
   RegisterShopComponents();
+  ComponentRegistry::Register<WeaponSelectionWindow>("WeaponSelectionWindow");
+  ComponentRegistry::Register<UIWeaponOption>("UIWeaponOption");
+  ComponentRegistry::Register<KeepSkinWindow>("KeepSkinWindow");
+  ComponentRegistry::Register<UILevelSkinIcon>("UILevelSkinIcon");
 }
 
 }  // namespace game::ui::screens
