@@ -11,6 +11,7 @@
 #include "game/ui/screens/LocationLevelsBar.h"
 #include "game/ui/screens/NoInternetLabel.h"
 #include "game/ui/screens/UIHitFeedback.h"
+#include "game/ui/screens/end/RegisterEndScreenComponents.h"
 
 namespace game::ui::screens {
 
@@ -26,6 +27,7 @@ void RegisterScreenComponents() {
   ComponentRegistry::Register<NoInternetLabel>("NoInternetLabel");
   ComponentRegistry::Register<UIHitFeedback>("UIHitFeedback");
   ComponentRegistry::Register<LoadingPanel>("LoadingPanel");
+  end::RegisterEndScreenComponents();
 }
 
 }  // namespace game::ui::screens
