@@ -35,7 +35,6 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/RegisterLevelComponents.h"
 #include "game/flow/RegisterTimeScaleComponents.h"
-#include "game/flow/TemporaryEndScreenHook.h"
 #include "game/flow/TimeScaleManager.h"
 #include "game/services/GameABTest.h"
 #include "game/services/consent/UserConsentManager.h"
@@ -249,8 +248,6 @@ bool GameSession::Start(const engine::time::IClock& clock, std::string& error) {
   auto* audioManager = world_->CreateGameObject("AudioManager", root)->AddComponent<game::audio::AudioManager>();
   audioManager->SetAudioSystem(audio_.get());
   audioManager->SetSettings(&saveDataManager_);
-  // Stand-ins until the end screens and the player component exist (see their headers).
-  world_->CreateGameObject("TemporaryEndScreenHook", root)->AddComponent<game::flow::TemporaryEndScreenHook>();
   auto* recorder = world_->CreateGameObject("LevelRecorder", root)->AddComponent<LevelRecorder>();
   recorder->SetLevelLoader(root->GetComponent<game::flow::LevelPrefabLoader>());
   levelRecorder_ = recorder;
@@ -390,6 +387,7 @@ RunSummary& GameSession::FinishSummary() {
                                   {"style", options_.autoplayPassive ? "passive" : "fight"},
                                   {"presses", stats.presses},
                                   {"strokes", stats.strokes},
+                                  {"screenTaps", stats.screenTaps},
                                   {"pointerTravel", stats.pointerTravel}};
   }
   if (SliceDemoController* demo = sliceDemo()) {

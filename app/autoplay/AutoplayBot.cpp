@@ -1,6 +1,7 @@
 #include "app/autoplay/AutoplayBot.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <set>
@@ -9,6 +10,9 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace app::autoplay {
 
@@ -26,6 +30,42 @@ constexpr float kShieldNear = 0.15f;
 constexpr float kPinnedSeconds = 0.1f;
 // The start drag gives up after this long (the level keeps waiting; the sweeps that follow drag on).
 constexpr double kStartDragSeconds = 0.6;
+
+// A person reads a fading label only once it is plainly there.
+constexpr float kReadableAlpha = 0.9f;
+// From seeing an end-screen button to pressing it, and how long the press lasts.
+constexpr double kScreenTapPauseMin = 0.6;
+constexpr double kScreenTapPauseMax = 1.2;
+constexpr double kScreenTapHoldMin = 0.06;
+constexpr double kScreenTapHoldMax = 0.12;
+
+std::string Lowered(const std::string& text) {
+  std::string out = text;
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+// The shown, interactable button whose readable label says it leads on from an end screen.
+GameObject* FindLeadOnButton(engine::scene::World& world) {
+  static const std::set<std::string> kLeadOn{"continue", "retry", "no thanks"};
+  GameObject* found = nullptr;
+  for (GameObject* root : world.rootObjects()) {
+    root->VisitDepthFirst(false, [&](GameObject& object) {
+      if (found) return false;
+      auto* button = object.GetComponent<engine::ui::Button>();
+      if (!button || !button->IsInteractable() || !object.GetComponent<engine::ui::RectTransform>()) return true;
+      for (engine::ui::Text* label : object.GetComponentsInChildren<engine::ui::Text>()) {
+        if (label->color.a >= kReadableAlpha && kLeadOn.count(Lowered(label->text))) {
+          found = &object;
+          return false;
+        }
+      }
+      return true;
+    });
+    if (found) break;
+  }
+  return found;
+}
 
 bool CarriesSlicable(const GameObject& object) {
   for (const auto& component : object.components()) {
@@ -56,6 +96,7 @@ double AutoplayBot::Uniform(double lo, double hi) {
 void AutoplayBot::Poll(engine::input::InputState& state, int64_t, double seconds) {
   const float dt = lastSeconds_ < 0.0 ? 0.0f : static_cast<float>(std::clamp(seconds - lastSeconds_, 0.0, 0.1));
   lastSeconds_ = seconds;
+  if (TapEndScreenButton(state, seconds)) return;
 
   engine::render::Camera* camera = engine::render::Camera::Main(world_);
   if (!camera) {
@@ -338,6 +379,43 @@ void AutoplayBot::Move(float dt, float speedLimit, bool followBlade) {
   if (pressed_) stats_.pointerTravel += glm::distance(next, pointer_);
   pointer_ = next;
   pinnedFor_ = pinned ? pinnedFor_ + dt : 0.0f;
+}
+
+bool AutoplayBot::TapEndScreenButton(engine::input::InputState& state, double seconds) {
+  GameObject* button = screenTap_.button.Get();
+  if (!button || !button->activeInHierarchy()) {
+    if (screenTap_.releaseAt >= 0.0 && pressed_) Release(state);
+    screenTap_ = {};
+    button = FindLeadOnButton(world_);
+    if (!button) return false;
+    // A new screen: the finger comes off whatever it was doing and a person takes a moment to read.
+    if (pressed_) Release(state);
+    screenTap_.button = button;
+    screenTap_.pressAt = seconds + Uniform(kScreenTapPauseMin, kScreenTapPauseMax);
+  }
+  if (screenTap_.releaseAt < 0.0) {
+    if (seconds >= screenTap_.pressAt) {
+      auto corners = button->GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+      const glm::vec2 low(corners[0]), high(corners[2]);
+      const glm::vec2 size = high - low;
+      pointer_ = (low + high) * 0.5f +
+                 glm::vec2(static_cast<float>(Uniform(-0.2, 0.2)) * size.x, static_cast<float>(Uniform(-0.2, 0.2)) * size.y);
+      velocity_ = glm::vec2(0.0f);
+      Press(state);
+      screenTap_.releaseAt = seconds + Uniform(kScreenTapHoldMin, kScreenTapHoldMax);
+    }
+  } else if (seconds >= screenTap_.releaseAt) {
+    Release(state);
+    ++stats_.screenTaps;
+    screenTap_ = {};
+    // What comes next (the next level, or the same again) is a new start.
+    phase_ = Phase::Watching;
+    state.SetPointerPosition(pointer_);
+    return true;
+  }
+  state.SetPointerPosition(pointer_);
+  if (pressed_) state.SetPointerButton(0, true);
+  return true;
 }
 
 void AutoplayBot::Press(engine::input::InputState& state) {

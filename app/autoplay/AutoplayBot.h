@@ -17,6 +17,10 @@
 //   - Nothing ahead: idle sweeps, so the blade never rests (the sword hides and switches its colliders
 //     off when it is idle).
 //   - The finger stays on the screen; pinned at an edge it lifts and presses again nearer the middle.
+//   - End screens: a shown, interactable button whose label reads "Continue", "Retry" or "No thanks"
+//     (any case) is tapped after a human pause: the finger lifts, waits, presses on the button's
+//     rectangle and lifts again. A label still fading in is not read yet. It sees the canvas as the
+//     screen does: element rectangles and their texts.
 //
 // The finger has human limits (top speed, acceleration, reaction time to a new target), and each
 // choice (where to press, stroke angles and lengths, which side to strike from, idle sweep shapes) is
@@ -83,6 +87,7 @@ class AutoplayBot final : public engine::input::IInputSource {
     int strokes = 0;
     int levelsSeen = 0;          // cameras that appeared
     double pointerTravel = 0.0;  // pixels moved while pressed
+    int screenTaps = 0;          // end-screen buttons tapped
   };
 
   Phase phase() const { return phase_; }
@@ -114,6 +119,8 @@ class AutoplayBot final : public engine::input::IInputSource {
   void Press(engine::input::InputState& state);
   void Release(engine::input::InputState& state);
   glm::vec2 ClampToReach(glm::vec2 point) const;
+  // End screens: taps the button that leads on. True while it holds the finger this frame.
+  bool TapEndScreenButton(engine::input::InputState& state, double seconds);
 
   engine::scene::World& world_;
   AutoplayLimits limits_;
@@ -152,6 +159,14 @@ class AutoplayBot final : public engine::input::IInputSource {
   glm::vec2 idlePeriod_{1.0f};
   glm::vec2 idlePhase_{0.0f};
   double idleUntil_ = -1.0;
+
+  // The end-screen button about to be tapped, when the press lands and when the finger lifts.
+  struct ScreenTap {
+    engine::scene::Ref<engine::scene::GameObject> button;
+    double pressAt = 0.0;
+    double releaseAt = -1.0;  // < 0: not pressed yet
+  };
+  ScreenTap screenTap_;
 };
 
 }  // namespace app::autoplay

@@ -17,6 +17,7 @@
 #include "game/ui/screens/UIWeaponOption.h"
 #include "game/ui/screens/WeaponSelectionWindow.h"
 #include "game/ui/screens/chest/RegisterChestComponents.h"
+#include "game/ui/screens/end/RegisterEndScreenComponents.h"
 #include "game/ui/screens/shop/RegisterShopComponents.h"
 
 namespace game::ui::screens {
@@ -40,6 +41,7 @@ void RegisterScreenComponents() {
   ComponentRegistry::Register<UIWeaponOption>("UIWeaponOption");
   ComponentRegistry::Register<KeepSkinWindow>("KeepSkinWindow");
   ComponentRegistry::Register<UILevelSkinIcon>("UILevelSkinIcon");
+  end::RegisterEndScreenComponents();
 }
 
 }  // namespace game::ui::screens

@@ -77,7 +77,7 @@ TEST_F(UiSessionTest, OneCanvasUnderTheGameManagerStartedWithTheGame) {
   EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight, 0.5f);
   EXPECT_EQ(ui->ParentOfElements(), &ui->safeArea->transform());
   EXPECT_TRUE(ui->prefabs().MessageBoxWindow.valid());
-  EXPECT_FALSE(ui->prefabs().WinWindow.valid()) << "not made yet: left out";
+  EXPECT_TRUE(ui->prefabs().WinWindow.valid());
   // The slice tutorial's hint has an overlay canvas of its own; the windows all live on the manager's.
   int managed = 0;
   for (engine::ui::Canvas* canvas : engine::ui::UiTree::RootCanvases(session->world())) {
