@@ -39,9 +39,12 @@ constexpr double kScreenTapPauseMax = 1.2;
 constexpr double kScreenTapHoldMin = 0.06;
 constexpr double kScreenTapHoldMax = 0.12;
 
+// A label as a person reads it: lower case, without punctuation ("NO, THANKS" says "no thanks").
 std::string Lowered(const std::string& text) {
-  std::string out = text;
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::string out;
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == ' ') out.push_back(static_cast<char>(std::tolower(c)));
+  }
   return out;
 }
 
