@@ -140,11 +140,7 @@ void BonusWinWindow::Continue() {
   _continueTimer.Stop();
   if (!leaveGuard_.Take()) return;
   core::EventManager::Queue(std::make_shared<core::WinScreenContinueEvent>());
-  if (UIManager* manager = UIManager::Instance()) {
-    manager->DeactivateUIElement(this);
-  } else {
-    gameObject().SetActive(false);
-  }
+  CloseEndScreen(*this);
 }
 
 }  // namespace game::ui::screens::end

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/ui/UIManager.h"
 
 namespace game::ui::screens::end {
 
@@ -23,6 +24,14 @@ void EndScreenServices::PayCoinsAndSave(int64_t coins) const {
   }
   if (coins != 0) save->AddCoins(coins, 0.0f);
   save->Save();
+}
+
+void CloseEndScreen(UIWindow& window) {
+  if (UIManager* manager = UIManager::Instance()) {
+    manager->DeactivateUIElement(&window);
+  } else {
+    window.gameObject().SetActive(false);
+  }
 }
 
 }  // namespace game::ui::screens::end

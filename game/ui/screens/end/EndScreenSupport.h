@@ -4,8 +4,12 @@
 #include <cstdint>
 
 #include "game/data/SaveDataManager.h"
+#include "game/ui/UIWindow.h"
 
 namespace game::ui::screens::end {
+
+// Closes an end screen through the UI manager (its close animation), or hides it without one.
+void CloseEndScreen(UIWindow& window);
 
 // Code may hand the windows their save data (tests); else the game manager's.
 class EndScreenServices {

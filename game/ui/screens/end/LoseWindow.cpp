@@ -66,11 +66,7 @@ void LoseWindow::OnRVClosed(bool watched) {
 }
 
 void LoseWindow::Leave() {
-  if (UIManager* manager = UIManager::Instance()) {
-    manager->DeactivateUIElement(this);
-  } else {
-    gameObject().SetActive(false);
-  }
+  CloseEndScreen(*this);
 }
 
 }  // namespace game::ui::screens::end

@@ -262,11 +262,7 @@ void WinWindow::OnClickedClose() {
   SetButtonsInteractable(false);
   PayCoinsAndSave(LevelCoins());
   core::EventManager::Queue(std::make_shared<core::WinScreenContinueEvent>());
-  if (UIManager* manager = UIManager::Instance()) {
-    manager->DeactivateUIElement(this);
-  } else {
-    gameObject().SetActive(false);
-  }
+  CloseEndScreen(*this);
 }
 
 }  // namespace game::ui::screens::end
