@@ -48,9 +48,20 @@ std::string Lowered(const std::string& text) {
   return out;
 }
 
+// Whether `label` names `button` rather than a button inside it (a test ad's panel is itself a button
+// that holds its close button).
+bool LabelOf(const engine::ui::Text& label, const GameObject& button) {
+  for (engine::scene::Transform* t = &label.gameObject().transform(); t; t = t->parent()) {
+    if (&t->gameObject() == &button) return true;
+    if (t->gameObject().GetComponent<engine::ui::Button>()) return false;
+  }
+  return false;
+}
+
 // The shown, interactable button whose readable label says it leads on from an end screen.
 GameObject* FindLeadOnButton(engine::scene::World& world) {
-  static const std::set<std::string> kLeadOn{"continue", "retry", "no thanks"};
+  // "x" closes a test ad's panel.
+  static const std::set<std::string> kLeadOn{"continue", "retry", "no thanks", "x"};
   GameObject* found = nullptr;
   for (GameObject* root : world.rootObjects()) {
     root->VisitDepthFirst(false, [&](GameObject& object) {
@@ -58,6 +69,7 @@ GameObject* FindLeadOnButton(engine::scene::World& world) {
       auto* button = object.GetComponent<engine::ui::Button>();
       if (!button || !button->IsInteractable() || !object.GetComponent<engine::ui::RectTransform>()) return true;
       for (engine::ui::Text* label : object.GetComponentsInChildren<engine::ui::Text>()) {
+        if (!LabelOf(*label, object)) continue;
         if (label->color.a >= kReadableAlpha && kLeadOn.count(Lowered(label->text))) {
           found = &object;
           return false;
