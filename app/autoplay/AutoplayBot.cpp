@@ -423,8 +423,9 @@ bool AutoplayBot::TapEndScreenButton(engine::input::InputState& state, double se
     Release(state);
     ++stats_.screenTaps;
     screenTap_ = {};
-    // What comes next (the next level, or the same again) is a new start.
-    phase_ = Phase::Watching;
+    // What comes next is a new start: the next level, the same again, or the level behind a closed ad.
+    phase_ = Phase::WaitingToPress;
+    phaseUntil_ = seconds + Uniform(limits_.startDelayMin, limits_.startDelayMax);
     state.SetPointerPosition(pointer_);
     return true;
   }
