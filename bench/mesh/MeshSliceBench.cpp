@@ -340,7 +340,7 @@ class MedianCollector : public benchmark::ConsoleReporter {
     }
     ConsoleReporter::ReportRuns(runs);
   }
-  std::map<std::string, double> medians;                           // benchmark name -> median ms
+  std::map<std::string, double> medians;                          // benchmark name -> median ms
   std::map<std::string, std::map<std::string, double>> counters;  // benchmark name -> counter -> median
 };
 
@@ -354,8 +354,12 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < Cases().size(); ++i) {
     const Case& c = Cases()[i];
     bool big = c.mesh.triangleCount() > 100000;
-    benchmark::RegisterBenchmark(("hewn/" + c.name).c_str(), BM_Hewn, i)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUp);
-    benchmark::RegisterBenchmark(("copy/" + c.name).c_str(), BM_Copy, i)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUp);
+    benchmark::RegisterBenchmark(("hewn/" + c.name).c_str(), BM_Hewn, i)
+        ->Unit(benchmark::kMillisecond)
+        ->MinWarmUpTime(kWarmUp);
+    benchmark::RegisterBenchmark(("copy/" + c.name).c_str(), BM_Copy, i)
+        ->Unit(benchmark::kMillisecond)
+        ->MinWarmUpTime(kWarmUp);
     auto* clip = benchmark::RegisterBenchmark(("cgal_clip/" + c.name).c_str(), BM_CgalClipCapped, i)->Unit(benchmark::kMillisecond);
     auto* split = benchmark::RegisterBenchmark(("cgal_split/" + c.name).c_str(), BM_CgalSplit, i)->Unit(benchmark::kMillisecond);
     auto* slicer = benchmark::RegisterBenchmark(("cgal_slicer/" + c.name).c_str(), BM_CgalSlicer, i)->Unit(benchmark::kMillisecond);

@@ -257,8 +257,8 @@ using detail::BoxedCloud;
 using detail::Float4;
 using detail::Int4;
 using detail::LaneBits;
-using detail::Max4;
 using detail::Load4;
+using detail::Max4;
 
 constexpr uint32_t kNoPlane = 0xffffffffu;
 // Clouds of at least twice this many points start from a sample of about this many, unless that
@@ -284,7 +284,6 @@ struct FaceStep {
   uint32_t to[4];
 };
 thread_local std::vector<FaceStep> tSteps;
-
 
 // Why a cloud spans no volume, or empty if it does.
 std::string Degeneracy(const std::vector<glm::vec3>& points) {
@@ -779,7 +778,8 @@ class SmallHull {
     for (size_t f = 0; f < count; f += 4) {
       for (int h = 0; h < 2; ++h) {
         const size_t k = f + size_t(2 * h);
-        const Double2 distance = load(&planeX_[k]) * x + load(&planeY_[k]) * y + load(&planeZ_[k]) * z - load(&planeD_[k]);
+        const Double2 distance =
+            load(&planeX_[k]) * x + load(&planeY_[k]) * y + load(&planeZ_[k]) * z - load(&planeD_[k]);
         const auto farther = distance > best[h];
         best[h] = farther ? distance : best[h];
         at[h] = farther ? id[h] : at[h];
@@ -913,7 +913,7 @@ class SmallHull {
   }
 
   std::vector<glm::dvec3> p_;
-  std::vector<float> px_, py_, pz_;  // the points by axis, for the check at the end
+  std::vector<float> px_, py_, pz_;                        // the points by axis, for the check at the end
   std::vector<double> planeX_, planeY_, planeZ_, planeD_;  // every face's plane by axis, by face number
   std::vector<Face> faces_;
   std::vector<uint32_t> alive_, patch_, next_, stack_, ring_;

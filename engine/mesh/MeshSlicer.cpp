@@ -372,7 +372,7 @@ class Slicer {
     // copies (a little more is taken later if an outline is longer). The order matters to the heap:
     // with the index lists first, freeing a pair of big halves let the allocator hand the memory
     // back to the system after every cut, and the next cut faulted all of it in again.
-    const size_t room = size_t(std::sqrt(double(in_.triangleCount()))) * 8 + 16;  // cut points and cap copies
+    const size_t room = size_t(std::sqrt(double(in_.triangleCount()))) * 8 + 16;
     smallHalves_ = lowerSide_ + room <= kSmallHalf && upperSide_ + room <= kSmallHalf;
     for (auto [half, total] : {std::pair{&lower, lowerSide_ + room}, std::pair{&upper, upperSide_ + room}}) {
       if (smallHalves_) break;  // their vertex arrays are made at their final length
@@ -715,7 +715,8 @@ class Slicer {
   // One attribute of both halves: the kept input values, then one value per cut point and per cap
   // vertex. Big halves are appended to run by run in the arrays reserved early (no zero-filling of
   // what is copied anyway); small ones, whose runs are short and many, are gathered in scratch
-  // arrays and copied out once, each half's array allocated at its final length.
+  // arrays and copied out once, each half's array allocated at its final length; the halves of
+  // tiny meshes hold their kept values already (GatherKept) and are written in place.
   template <typename T, typename CutValue, typename CapLower, typename CapUpper>
   void WriteAttribute(const std::vector<T>& from, std::vector<T>& lower, std::vector<T>& upper, std::vector<T>* gather,
                       CutValue cutValue, CapLower capLower, CapUpper capUpper) {
