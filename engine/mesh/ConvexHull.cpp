@@ -25,6 +25,15 @@ inline Float4 Load4(const float* at) {
   return v;
 }
 
+// a > b ? a : b per lane, in one instruction where there is one.
+inline Float4 Max4(Float4 a, Float4 b) {
+#if defined(__SSE__)
+  return __builtin_ia32_maxps(a, b);
+#else
+  return a > b ? a : b;
+#endif
+}
+
 // One bit per lane where `mask` holds, lane 0 lowest.
 inline unsigned LaneBits(Int4 mask) {
 #if defined(__SSE__)
@@ -249,6 +258,7 @@ using detail::Float4;
 using detail::Int4;
 using detail::LaneBits;
 using detail::Load4;
+using detail::Max4;
 
 constexpr uint32_t kNoPlane = 0xffffffffu;
 // Clouds of at least twice this many points start from a sample of about this many, unless that
@@ -265,16 +275,15 @@ struct Adjacency {
 };
 thread_local Adjacency tAdjacency;
 thread_local std::vector<glm::vec3> tScaledNormals;
-thread_local std::vector<uint32_t> tNumber, tFaceOf, tStack, tMembers, tMark;
+thread_local std::vector<uint32_t> tNumber, tFaceOf, tMembers, tMark;
 
-// Four of the faces a walk may step to from one face (itself first): their scaled normals.
+// A face and three of the faces a walk may step to from it: their scaled normals, and the faces
+// (the first lane, which is the face itself, holds where the face's next block is, or 0).
 struct FaceStep {
   float x[4], y[4], z[4];
   uint32_t to[4];
 };
 thread_local std::vector<FaceStep> tSteps;
-thread_local std::vector<uint32_t> tStepStart;  // each face's first block of steps
-
 
 // Why a cloud spans no volume, or empty if it does.
 std::string Degeneracy(const std::vector<glm::vec3>& points) {
@@ -300,15 +309,17 @@ std::string Degeneracy(const std::vector<glm::vec3>& points) {
     }
     return std::pair{points[best], bestValue};
   };
-  auto [b0, d0] = farthest([&](const glm::vec3& p) { return glm::length(p - a); });
-  auto [b, db] = farthest([&](const glm::vec3& p) { return glm::length(p - b0); });
-  if (db <= tolerance) return "all points coincide";
+  // Squared distances: the same order without a root per point.
+  auto squared = [](const glm::vec3& v) { return glm::dot(v, v); };
+  auto [b0, d0] = farthest([&](const glm::vec3& p) { return squared(p - a); });
+  auto [b, db] = farthest([&](const glm::vec3& p) { return squared(p - b0); });
+  if (db <= tolerance * tolerance) return "all points coincide";
   glm::vec3 axis = glm::normalize(b - b0);
   auto [c, dc] = farthest([&](const glm::vec3& p) {
     glm::vec3 r = p - b0;
-    return glm::length(r - axis * glm::dot(r, axis));
+    return squared(r - axis * glm::dot(r, axis));
   });
-  if (dc <= tolerance) return "the points are collinear";
+  if (dc <= tolerance * tolerance) return "the points are collinear";
   glm::vec3 normal = glm::normalize(glm::cross(b - b0, c - b0));
   auto [d, dd] = farthest([&](const glm::vec3& p) { return std::abs(glm::dot(p - b0, normal)); });
   if (dd <= tolerance) return "the points are coplanar";
@@ -369,11 +380,19 @@ std::vector<glm::vec3> SupportPoints(const std::vector<glm::vec3>& points, Boxed
 // afterwards; the growth covers what the choice misses.
 std::vector<glm::vec3> SampledSupportPoints(const std::vector<glm::vec3>& points, const std::vector<glm::vec3>& directions,
                                             uint32_t stride) {
-  thread_local std::vector<float> sx, sy, sz, values;
+  thread_local std::vector<float> sx, sy, sz;
+  thread_local std::vector<Float4> runningMost, runningOther;
   const uint32_t count = uint32_t(points.size());
-  const uint32_t samples = (count + stride - 1) / stride, padded = (samples + 3) / 4 * 4;
+  const uint32_t samples = (count + stride - 1) / stride, padded = (samples + 7) / 8 * 8;
+  // The sample is searched in chunks, and each direction's best so far kept after every chunk:
+  // the first chunk whose best so far is the best of all holds the first sample that has it, and
+  // only that chunk is weighed again to find it. Two groups of four go to separate maxima, so
+  // that each maximum waits on the one before it half as often.
+  constexpr uint32_t kChunk = 64;
+  const uint32_t chunks = (padded + kChunk - 1) / kChunk;
   for (auto* v : {&sx, &sy, &sz}) v->resize(padded);
-  values.resize(size_t(padded) * 2);
+  runningMost.resize(chunks);
+  runningOther.resize(chunks);
   for (uint32_t k = 0; k < padded; ++k) {
     const glm::vec3& p = points[std::min(k, samples - 1) * stride];
     sx[k] = p.x;
@@ -382,32 +401,48 @@ std::vector<glm::vec3> SampledSupportPoints(const std::vector<glm::vec3>& points
   }
   std::vector<uint32_t> index(directions.size());
   std::vector<float> top(directions.size());
-  // The largest value over the sample for two directions at a time (they share the loads), keeping
-  // the values, then the first sample that has each.
+  auto highest = [](const Float4& v) { return std::max(std::max(v[0], v[1]), std::max(v[2], v[3])); };
+  // The largest value over the sample for two directions at a time (they share the loads).
   for (size_t j = 0; j < directions.size(); j += 2) {
     const glm::vec3 &d = directions[j], &e = directions[std::min(j + 1, directions.size() - 1)];
     const Float4 dx = {d.x, d.x, d.x, d.x}, dy = {d.y, d.y, d.y, d.y}, dz = {d.z, d.z, d.z, d.z};
     const Float4 ex = {e.x, e.x, e.x, e.x}, ey = {e.y, e.y, e.y, e.y}, ez = {e.z, e.z, e.z, e.z};
-    Float4 most = {-INFINITY, -INFINITY, -INFINITY, -INFINITY}, other = most;
-    float* dValues = values.data();
-    float* eValues = values.data() + padded;
-    for (uint32_t k = 0; k < padded; k += 4) {
-      const Float4 x = Load4(&sx[k]), y = Load4(&sy[k]), z = Load4(&sz[k]);
-      const Float4 v = x * dx + y * dy + z * dz, w = x * ex + y * ey + z * ez;
-      std::memcpy(&dValues[k], &v, sizeof(v));
-      std::memcpy(&eValues[k], &w, sizeof(w));
-      most = v > most ? v : most;
-      other = w > other ? w : other;
+    Float4 most[2], other[2];
+    most[0] = most[1] = other[0] = other[1] = Float4{-INFINITY, -INFINITY, -INFINITY, -INFINITY};
+    for (uint32_t c = 0; c < chunks; ++c) {
+      const uint32_t end = std::min(padded, (c + 1) * kChunk);
+      for (uint32_t k = c * kChunk; k < end; k += 8) {
+        for (uint32_t h = 0; h < 2; ++h) {
+          const Float4 x = Load4(&sx[k + 4 * h]), y = Load4(&sy[k + 4 * h]), z = Load4(&sz[k + 4 * h]);
+          most[h] = Max4(x * dx + y * dy + z * dz, most[h]);
+          other[h] = Max4(x * ex + y * ey + z * ez, other[h]);
+        }
+      }
+      runningMost[c] = Max4(most[0], most[1]);
+      runningOther[c] = Max4(other[0], other[1]);
     }
-    const float highs[2] = {std::max(std::max(most[0], most[1]), std::max(most[2], most[3])),
-                            std::max(std::max(other[0], other[1]), std::max(other[2], other[3]))};
     for (size_t t = 0; t < 2 && j + t < directions.size(); ++t) {
-      const float* row = t == 0 ? dValues : eValues;
-      const Float4 high = {highs[t], highs[t], highs[t], highs[t]};
-      index[j + t] = 0;  // stays if the sums overflowed: the climb and the growth make up for it
-      top[j + t] = highs[t];
-      for (uint32_t k = 0; k < padded; k += 4) {
-        if (const unsigned at = LaneBits(Load4(&row[k]) == high)) {
+      const std::vector<Float4>& running = t == 0 ? runningMost : runningOther;
+      const glm::vec3& u = t == 0 ? d : e;
+      const float high = highest(running[chunks - 1]);
+      uint32_t c = 0;
+      while (c + 1 < chunks && highest(running[c]) < high) ++c;
+      // The chunk again, on its own: its best and the first sample that has it.
+      const Float4 ux = {u.x, u.x, u.x, u.x}, uy = {u.y, u.y, u.y, u.y}, uz = {u.z, u.z, u.z, u.z};
+      const uint32_t begin = c * kChunk, end = std::min(padded, begin + kChunk);
+      Float4 values[kChunk / 4];
+      Float4 best = {-INFINITY, -INFINITY, -INFINITY, -INFINITY};
+      for (uint32_t k = begin; k < end; k += 4) {
+        const Float4 v = Load4(&sx[k]) * ux + Load4(&sy[k]) * uy + Load4(&sz[k]) * uz;
+        values[(k - begin) / 4] = v;
+        best = Max4(v, best);
+      }
+      const float chunkHigh = highest(best);
+      const Float4 match = {chunkHigh, chunkHigh, chunkHigh, chunkHigh};
+      index[j + t] = begin;  // stays if the sums overflowed: the climb and the growth make up for it
+      top[j + t] = chunkHigh;
+      for (uint32_t k = begin; k < end; k += 4) {
+        if (const unsigned at = LaneBits(values[(k - begin) / 4] == match)) {
           index[j + t] = std::min(k + uint32_t(std::countr_zero(at)), samples - 1);
           break;
         }
@@ -453,16 +488,17 @@ class SmallHull {
     const uint32_t n = uint32_t(input.size());
     if (n < 4 || n > kMaxPoints) return false;
     p_.resize(n);
-    // The coordinates once more by axis, padded to an even count, for the check at the end.
-    const uint32_t padded = (n + 1) / 2 * 2;
+    // The coordinates once more by axis, padded to whole groups of four, for the check at the end.
+    const uint32_t padded = (n + 3) / 4 * 4;
     for (auto* axis : {&px_, &py_, &pz_}) axis->resize(padded);
     glm::dvec3 lo(input[0]), hi(input[0]);
     for (uint32_t i = 0; i < padded; ++i) {
-      const glm::dvec3 p(input[std::min(i, n - 1)]);
+      const glm::vec3& point = input[std::min(i, n - 1)];
+      const glm::dvec3 p(point);
       if (i < n) p_[i] = p;
-      px_[i] = p.x;
-      py_[i] = p.y;
-      pz_[i] = p.z;
+      px_[i] = point.x;
+      py_[i] = point.y;
+      pz_[i] = point.z;
       lo = glm::min(lo, p);
       hi = glm::max(hi, p);
     }
@@ -473,13 +509,34 @@ class SmallHull {
     n_ = n;
     faces_.clear();
     alive_.clear();
+    // Room for the faces a build of this many points mostly makes; more is made if it runs out.
+    // The planes not used yet are of faces no point is above.
+    const size_t room = size_t(n) * 8 + 16;
+    faces_.reserve(room);
+    for (auto* axis : {&planeX_, &planeY_, &planeZ_}) axis->resize(room);
+    planeD_.assign(room, INFINITY);
     stamp_ = 0;
-    edgeFace_.assign(size_t(n) * n, -1);
     uint32_t start[4];
     if (!Simplex(start)) return false;
-    if (!AddFace(start[0], start[1], start[2]) || !AddFace(start[0], start[3], start[1]) ||
-        !AddFace(start[1], start[3], start[2]) || !AddFace(start[2], start[3], start[0])) {
-      return false;
+    // The first four faces and which of them meet across each edge.
+    const uint32_t tetra[4][3] = {{start[0], start[1], start[2]}, {start[0], start[3], start[1]},
+                                  {start[1], start[3], start[2]}, {start[2], start[3], start[0]}};
+    centre_ = (p_[start[0]] + p_[start[1]] + p_[start[2]] + p_[start[3]]) * 0.25;
+    for (const auto& t : tetra) {
+      Plane plane;
+      if (!PlaneOf(t[0], t[1], t[2], plane)) return false;
+      AddFace(t[0], t[1], t[2], plane);
+    }
+    for (Face& face : faces_) {
+      for (int e = 0; e < 3; ++e) {
+        const uint32_t a = face.v[e], b = face.v[(e + 1) % 3];
+        for (uint32_t g = 0; g < 4; ++g) {
+          const Face& other = faces_[g];
+          for (int k = 0; k < 3; ++k) {
+            if (other.v[k] == b && other.v[(k + 1) % 3] == a) face.across[e] = g;
+          }
+        }
+      }
     }
     next_.assign(n, kNone);
     // Farthest from the middle of the cloud first: corners come before the points on the faces
@@ -487,7 +544,10 @@ class SmallHull {
     const glm::dvec3 middle = (lo + hi) * 0.5;
     order_.clear();
     for (uint32_t q = 0; q < n; ++q) {
-      if (q != start[0] && q != start[1] && q != start[2] && q != start[3]) order_.push_back({-glm::length(p_[q] - middle), q});
+      if (q != start[0] && q != start[1] && q != start[2] && q != start[3]) {
+        const glm::dvec3 r = p_[q] - middle;
+        order_.push_back({-glm::dot(r, r), q});  // squared: the same order without a root
+      }
     }
     std::sort(order_.begin(), order_.end());
     for (const auto& [distance, q] : order_) {
@@ -495,22 +555,28 @@ class SmallHull {
     }
     Compact();
     // Every point inside every face but for rounding on faces nearly in line with it (which the
-    // growing to hold the cloud covers), or the hull is not to be trusted. Two points at a time.
-    using Double2 = double __attribute__((vector_size(16)));
-    for (uint32_t f : alive_) {
-      const Face& face = faces_[f];
-      const Double2 nx = {face.normal.x, face.normal.x}, ny = {face.normal.y, face.normal.y},
-                    nz = {face.normal.z, face.normal.z};
-      Double2 top = {-INFINITY, -INFINITY};
-      for (uint32_t i = 0; i < padded; i += 2) {
-        Double2 x, y, z;
-        std::memcpy(&x, &px_[i], sizeof(x));
-        std::memcpy(&y, &py_[i], sizeof(y));
-        std::memcpy(&z, &pz_[i], sizeof(z));
-        const Double2 value = nx * x + ny * y + nz * z;
-        top = value > top ? value : top;
+    // growing to hold the cloud covers), or the hull is not to be trusted. In float, four points at
+    // a time: its rounding is a few eps_, far below the hundred allowed.
+    // Two faces at a time, sharing the loads of the points.
+    for (size_t k = 0; k < alive_.size(); k += 2) {
+      const uint32_t f[2] = {alive_[k], alive_[std::min(k + 1, alive_.size() - 1)]};
+      Float4 nx[2], ny[2], nz[2], top[2];
+      for (int h = 0; h < 2; ++h) {
+        const float x = float(planeX_[f[h]]), y = float(planeY_[f[h]]), z = float(planeZ_[f[h]]);
+        nx[h] = Float4{x, x, x, x};
+        ny[h] = Float4{y, y, y, y};
+        nz[h] = Float4{z, z, z, z};
+        top[h] = Float4{-INFINITY, -INFINITY, -INFINITY, -INFINITY};
       }
-      if (std::max(top[0], top[1]) - face.d > 100.0 * eps_) return false;
+      for (uint32_t i = 0; i < padded; i += 4) {
+        const Float4 x = Load4(&px_[i]), y = Load4(&py_[i]), z = Load4(&pz_[i]);
+        top[0] = Max4(nx[0] * x + ny[0] * y + nz[0] * z, top[0]);
+        top[1] = Max4(nx[1] * x + ny[1] * y + nz[1] * z, top[1]);
+      }
+      for (int h = 0; h < 2; ++h) {
+        const double most = std::max(std::max(top[h][0], top[h][1]), std::max(top[h][2], top[h][3]));
+        if (most - planeD_[f[h]] > 100.0 * eps_) return false;
+      }
     }
     // Faces renumbered in the order they are kept.
     const size_t kept = alive_.size();
@@ -519,29 +585,38 @@ class SmallHull {
     out.normals.resize(kept);
     for (uint32_t k = 0; k < kept; ++k) faces_[alive_[k]].stamp = k;
     for (size_t k = 0; k < kept; ++k) {
-      const Face& face = faces_[alive_[k]];
+      const uint32_t f = alive_[k];
+      const Face& face = faces_[f];
       for (int e = 0; e < 3; ++e) {
         out.triangles[3 * k + size_t(e)] = face.v[e];
-        out.neighbours[3 * k + size_t(e)] = faces_[size_t(Across(face, e))].stamp;
+        out.neighbours[3 * k + size_t(e)] = faces_[face.across[e]].stamp;
       }
-      out.normals[k] = face.normal;
+      out.normals[k] = glm::dvec3(planeX_[f], planeY_[f], planeZ_[f]);
     }
     return !alive_.empty();
   }
 
  private:
   static constexpr uint32_t kNone = 0xffffffffu;
+  // How far above a face a point must be, in rounding tolerances, to be seen from it for certain.
+  static constexpr double kClearlyAbove = 1000.0;
   struct Face {
     uint32_t v[3];
-    glm::dvec3 normal;
-    double d;
+    uint32_t across[3];  // the face on the other side of edge e, from v[e] to v[e + 1]
+    uint32_t stamp;      // which search last reached it
     bool alive;
-    uint32_t stamp;  // which search last reached it
+    glm::dvec3 scaled;  // the unit normal over the centre's distance from the plane
+  };
+  // An edge of the border of the faces a point sees: from a to b, with the face beyond it that
+  // stays and the number of that face's edge.
+  struct Rim {
+    uint32_t a, b, beyond, beyondEdge;
   };
 
-  double Distance(const Face& f, uint32_t i) const { return glm::dot(f.normal, p_[i]) - f.d; }
-  // The face across edge e of face f.
-  int32_t Across(const Face& f, int e) const { return edgeFace_[size_t(f.v[(e + 1) % 3]) * n_ + f.v[e]]; }
+  double Distance(uint32_t f, uint32_t i) const {
+    const glm::dvec3& p = p_[i];
+    return planeX_[f] * p.x + planeY_[f] * p.y + planeZ_[f] * p.z - planeD_[f];
+  }
 
   void Compact() {
     size_t kept = 0;
@@ -568,12 +643,14 @@ class SmallHull {
     };
     v[0] = farthest([](const glm::dvec3& q) { return -q.x; }).first;
     const glm::dvec3 a = p_[v[0]];
-    auto [b, db] = farthest([&](const glm::dvec3& q) { return glm::length(q - a); });
-    if (db <= eps_) return false;
+    // Squared distances: the same order without a root per point.
+    auto squared = [](const glm::dvec3& q) { return glm::dot(q, q); };
+    auto [b, db] = farthest([&](const glm::dvec3& q) { return squared(q - a); });
+    if (db <= eps_ * eps_) return false;
     v[1] = b;
     const glm::dvec3 axis = glm::normalize(p_[b] - a);
-    auto [c, dc] = farthest([&](const glm::dvec3& q) { return glm::length(glm::cross(q - a, axis)); });
-    if (dc <= eps_) return false;
+    auto [c, dc] = farthest([&](const glm::dvec3& q) { return squared(glm::cross(q - a, axis)); });
+    if (dc <= eps_ * eps_) return false;
     v[2] = c;
     const glm::dvec3 normal = glm::normalize(glm::cross(p_[b] - a, p_[c] - a));
     auto [d, dd] = farthest([&](const glm::dvec3& q) { return std::abs(glm::dot(q - a, normal)); });
@@ -583,49 +660,177 @@ class SmallHull {
     return true;
   }
 
-  // False if the face is too thin to have a direction, or an edge of it has a face already.
-  bool AddFace(uint32_t a, uint32_t b, uint32_t c) {
+  // The plane of triangle (a, b, c) as a unit normal and offset, and its normal scaled by the
+  // inverse of its distance from the centre; false if it is too thin to have a direction.
+  struct Plane {
+    glm::dvec3 normal, scaled;
+    double d;
+  };
+  bool PlaneOf(uint32_t a, uint32_t b, uint32_t c, Plane& plane) const {
     const glm::dvec3 ab = p_[b] - p_[a], ac = p_[c] - p_[a];
     const glm::dvec3 cross = glm::cross(ab, ac);
     // |ab x ac| > 1e-12 |ab| |ac|, squared: one root per face, not three.
     const double area = glm::dot(cross, cross);
     if (!(area > 1e-24 * glm::dot(ab, ab) * glm::dot(ac, ac))) return false;
-    const glm::dvec3 normal = cross * (1.0 / std::sqrt(area));
-    const uint32_t index = uint32_t(faces_.size());
-    const uint32_t v[3] = {a, b, c};
-    for (int e = 0; e < 3; ++e) {
-      int32_t& owner = edgeFace_[size_t(v[e]) * n_ + v[(e + 1) % 3]];
-      if (owner >= 0) return false;
-      owner = int32_t(index);
+    // The unit normal is the cross product over its length, the scaled normal the cross product
+    // over its reach beyond the centre: one division gives both inverses. The centre is inside
+    // every face by construction; a face it is (nearly) on has no scaled normal, and walks that
+    // meet it give way to a full search.
+    const double length = std::sqrt(area);
+    const double reach = glm::dot(cross, p_[a] - centre_);
+    if (reach > eps_ * length) {
+      const double inverse = 1.0 / (length * reach);
+      plane.normal = cross * (reach * inverse);
+      plane.scaled = cross * (length * inverse);
+    } else {
+      plane.normal = cross * (1.0 / length);
+      plane.scaled = glm::dvec3(0.0);
     }
-    faces_.push_back({{a, b, c}, normal, glm::dot(normal, p_[a]), true, 0});
-    alive_.push_back(index);
+    plane.d = glm::dot(plane.normal, p_[a]);
     return true;
   }
 
-  // The border of the faces stamped `inside`, as one ring of edges; false if it is not one ring.
+  // A new face with its plane (its neighbours are set by the caller).
+  void AddFace(uint32_t a, uint32_t b, uint32_t c, const Plane& plane) {
+    const uint32_t index = uint32_t(faces_.size());
+    Face& face = faces_.emplace_back();
+    face.v[0] = a;
+    face.v[1] = b;
+    face.v[2] = c;
+    face.across[0] = face.across[1] = face.across[2] = kNone;
+    face.stamp = 0;
+    face.alive = true;
+    face.scaled = plane.scaled;
+    alive_.push_back(index);
+    if (planeD_.size() < index + 4) MorePlanes();
+    planeX_[index] = plane.normal.x;
+    planeY_[index] = plane.normal.y;
+    planeZ_[index] = plane.normal.z;
+    planeD_[index] = plane.d;
+  }
+
+  // A face to grow the patch of faces q sees from, or -1 if it sees none. Mostly found by stepping
+  // from the newest face to a neighbour that q is farther out of, measured against the faces'
+  // distances from the centre: that measure is linear in the faces' scaled normals, which are the
+  // corners of a convex polytope (the hull's polar), so a face no neighbour beats is the best of
+  // all. Only a face q is clearly above will do: one it is barely above may be one that rounding
+  // tilted towards it, away from the faces it really sees. Otherwise (points on or near the hull,
+  // ties on flat parts) the face q is farthest above is searched for among all.
+  int32_t SeenFace(uint32_t q) const {
+    const glm::dvec3 r = p_[q] - centre_;
+    uint32_t f = uint32_t(faces_.size() - 1);
+    double value = glm::dot(faces_[f].scaled, r);
+    for (bool moved = true; moved;) {
+      moved = false;
+      for (int e = 0; e < 3; ++e) {
+        const uint32_t g = faces_[f].across[e];
+        const double v = glm::dot(faces_[g].scaled, r);
+        if (v > value) {
+          f = g;
+          value = v;
+          moved = true;
+        }
+      }
+    }
+    if (value > 1.0) {
+      // Beyond f, but perhaps only just while well above a neighbour: climb to the neighbour q is
+      // farther above until there is none.
+      double distance = Distance(f, q);
+      for (bool moved = distance <= kClearlyAbove * eps_; moved;) {
+        moved = false;
+        for (int e = 0; e < 3; ++e) {
+          const uint32_t g = faces_[f].across[e];
+          const double d = Distance(g, q);
+          if (d > distance) {
+            f = g;
+            distance = d;
+            moved = distance <= kClearlyAbove * eps_;
+          }
+        }
+      }
+      if (distance > kClearlyAbove * eps_) return int32_t(f);
+    }
+    return FarthestFace(p_[q]);
+  }
+
+  // Doubles the room for planes; the ones not used yet are of faces no point is above.
+  [[gnu::noinline]] void MorePlanes() {
+    const size_t room = planeD_.size() * 2;
+    for (auto* axis : {&planeX_, &planeY_, &planeZ_}) axis->resize(room);
+    planeD_.resize(room, INFINITY);
+  }
+
+  // The face that `point` is farthest above, by more than eps_, or -1; on a tie the first made.
+  // Every face made so far is weighed, four at a time in vector registers: the ones replaced are
+  // never above anything, and weighing them costs less than keeping them out.
+  int32_t FarthestFace(const glm::dvec3& point) const {
+    using Double2 = double __attribute__((vector_size(16)));
+    auto load = [](const double* at) {
+      Double2 v;
+      std::memcpy(&v, at, sizeof(v));
+      return v;
+    };
+    const Double2 x = {point.x, point.x}, y = {point.y, point.y}, z = {point.z, point.z};
+    Double2 best[2] = {{eps_, eps_}, {eps_, eps_}}, at[2] = {{-1.0, -1.0}, {-1.0, -1.0}};
+    Double2 id[2] = {{0.0, 1.0}, {2.0, 3.0}};
+    const Double2 four = {4.0, 4.0};
+    const size_t count = faces_.size();
+    for (size_t f = 0; f < count; f += 4) {
+      for (int h = 0; h < 2; ++h) {
+        const size_t k = f + size_t(2 * h);
+        const Double2 distance =
+            load(&planeX_[k]) * x + load(&planeY_[k]) * y + load(&planeZ_[k]) * z - load(&planeD_[k]);
+        const auto farther = distance > best[h];
+        best[h] = farther ? distance : best[h];
+        at[h] = farther ? id[h] : at[h];
+        id[h] += four;
+      }
+    }
+    double value = eps_, face = -1.0;
+    for (int h = 0; h < 2; ++h) {
+      for (int lane = 0; lane < 2; ++lane) {
+        const double v = best[h][lane], f = at[h][lane];
+        if (f >= 0.0 && (v > value || (v == value && f < face))) {
+          value = v;
+          face = f;
+        }
+      }
+    }
+    return int32_t(face);
+  }
+
+  // The border of the faces stamped `inside`, in rim_ as one ring of edges in order; false if it
+  // is not one ring.
   bool Horizon(uint32_t inside) {
-    horizon_.clear();
+    rim_.clear();
     for (uint32_t f : patch_) {
       const Face& face = faces_[f];
       for (int e = 0; e < 3; ++e) {
-        if (faces_[size_t(Across(face, e))].stamp != inside) horizon_.push_back({face.v[e], face.v[(e + 1) % 3]});
+        const uint32_t beyond = face.across[e];
+        const Face& other = faces_[beyond];
+        if (other.stamp == inside) continue;
+        const uint32_t beyondEdge = other.across[0] == f ? 0u : other.across[1] == f ? 1u : 2u;
+        rim_.push_back({face.v[e], face.v[(e + 1) % 3], beyond, beyondEdge});
       }
     }
-    bool ring = !horizon_.empty();
-    for (const auto& [a, b] : horizon_) {
-      ring &= next_[a] == kNone;
-      next_[a] = b;
+    if (rim_.empty()) return false;
+    bool ring = true;
+    for (uint32_t k = 0; k < rim_.size(); ++k) {
+      ring &= next_[rim_[k].a] == kNone;
+      next_[rim_[k].a] = k;
     }
-    size_t steps = 0;
     if (ring) {
-      for (uint32_t at = horizon_[0].first; steps <= horizon_.size() && at != kNone; at = next_[at]) {
-        ++steps;
-        if (next_[at] == horizon_[0].first) break;
-      }
+      // In order, each edge starting where the last one ends, back to the first.
+      ring_.clear();
+      uint32_t k = 0;
+      do {
+        ring_.push_back(k);
+        k = next_[rim_[k].b];
+      } while (k != kNone && k != 0 && ring_.size() < rim_.size());
+      ring = k == 0 && ring_.size() == rim_.size();
     }
-    for (const auto& [a, b] : horizon_) next_[a] = kNone;
-    return ring && steps == horizon_.size();
+    for (const Rim& edge : rim_) next_[edge.a] = kNone;
+    return ring;
   }
 
   // Adds q if it is outside: the faces it sees are replaced by a fan to it. Which faces it sees is
@@ -633,22 +838,7 @@ class SmallHull {
   // line with it cannot tear the hull; if the patch has holes (faces it is within rounding of,
   // surrounded by ones it sees) they join it.
   bool Add(uint32_t q) {
-    // Dropping the faces replaced since the last point, and the search, in one pass.
-    // Without branches on what it finds: they would mostly guess wrong.
-    int32_t seed = -1;
-    double farthest = eps_;
-    size_t kept = 0;
-    const glm::dvec3 point = p_[q];
-    for (uint32_t f : alive_) {
-      const Face& face = faces_[f];
-      alive_[kept] = f;
-      kept += face.alive;
-      const double distance = glm::dot(face.normal, point) - face.d;
-      const bool farther = face.alive && distance > farthest;
-      seed = farther ? int32_t(f) : seed;
-      farthest = farther ? distance : farthest;
-    }
-    alive_.resize(kept);
+    const int32_t seed = SeenFace(q);
     if (seed < 0) return true;  // inside or on the hull
     const uint32_t inside = ++stamp_;
     patch_.assign(1, uint32_t(seed));
@@ -656,23 +846,23 @@ class SmallHull {
     for (size_t k = 0; k < patch_.size(); ++k) {
       const Face& face = faces_[patch_[k]];
       for (int e = 0; e < 3; ++e) {
-        const int32_t other = Across(face, e);
-        if (other < 0) return false;  // an open surface: something is wrong
-        Face& next = faces_[size_t(other)];
-        if (next.stamp != inside && Distance(next, q) > eps_) {
+        const uint32_t other = face.across[e];
+        Face& next = faces_[other];
+        if (next.stamp != inside && Distance(other, q) > eps_) {
           next.stamp = inside;
-          patch_.push_back(uint32_t(other));
+          patch_.push_back(other);
         }
       }
     }
     if (!Horizon(inside)) {
       // Holes: the faces left must hang together, from the one q is farthest below.
+      Compact();
       const uint32_t outside = ++stamp_;
       int32_t kept = -1;
       double nearest = INFINITY;
       for (uint32_t f : alive_) {
-        if (faces_[f].stamp != inside && Distance(faces_[f], q) < nearest) {
-          nearest = Distance(faces_[f], q);
+        if (faces_[f].stamp != inside && Distance(f, q) < nearest) {
+          nearest = Distance(f, q);
           kept = int32_t(f);
         }
       }
@@ -683,10 +873,10 @@ class SmallHull {
         const Face& face = faces_[stack_.back()];
         stack_.pop_back();
         for (int e = 0; e < 3; ++e) {
-          Face& next = faces_[size_t(Across(face, e))];
+          Face& next = faces_[face.across[e]];
           if (next.stamp != inside && next.stamp != outside) {
             next.stamp = outside;
-            stack_.push_back(uint32_t(Across(face, e)));
+            stack_.push_back(face.across[e]);
           }
         }
       }
@@ -699,23 +889,38 @@ class SmallHull {
       if (!Horizon(inside)) return false;
     }
     for (uint32_t f : patch_) {
-      Face& face = faces_[f];
-      face.alive = false;
-      for (int e = 0; e < 3; ++e) edgeFace_[size_t(face.v[e]) * n_ + face.v[(e + 1) % 3]] = -1;
+      faces_[f].alive = false;
+      planeD_[f] = INFINITY;  // no point is ever above it again
     }
-    for (const auto& [a, b] : horizon_) {
-      if (!AddFace(a, b, q)) return false;
+    // The fan, one face per rim edge in ring order: each meets the face beyond its rim edge and
+    // the fan's faces before and after it.
+    // The planes first, on their own: their roots and divisions then overlap.
+    const uint32_t first = uint32_t(faces_.size()), count = uint32_t(ring_.size());
+    fan_.resize(count);
+    bool flat = false;
+    for (uint32_t k = 0; k < count; ++k) flat |= !PlaneOf(rim_[ring_[k]].a, rim_[ring_[k]].b, q, fan_[k]);
+    if (flat) return false;
+    for (uint32_t k = 0; k < count; ++k) {
+      const Rim& edge = rim_[ring_[k]];
+      AddFace(edge.a, edge.b, q, fan_[k]);
+      Face& face = faces_.back();
+      face.across[0] = edge.beyond;
+      face.across[1] = first + (k + 1 == count ? 0 : k + 1);
+      face.across[2] = first + (k == 0 ? count - 1 : k - 1);
+      faces_[edge.beyond].across[edge.beyondEdge] = first + k;
     }
     return true;
   }
 
   std::vector<glm::dvec3> p_;
-  std::vector<double> px_, py_, pz_;
+  std::vector<float> px_, py_, pz_;                        // the points by axis, for the check at the end
+  std::vector<double> planeX_, planeY_, planeZ_, planeD_;  // every face's plane by axis, by face number
   std::vector<Face> faces_;
-  std::vector<int32_t> edgeFace_;  // the face on each directed edge (a * n + b), or -1
-  std::vector<uint32_t> alive_, patch_, next_, stack_;
-  std::vector<std::pair<uint32_t, uint32_t>> horizon_;
+  std::vector<uint32_t> alive_, patch_, next_, stack_, ring_;
+  std::vector<Rim> rim_;
+  std::vector<Plane> fan_;
   std::vector<std::pair<double, uint32_t>> order_;
+  glm::dvec3 centre_{0.0};  // inside every hull on the way: the first four corners' average
   uint32_t stamp_ = 0;
   double eps_ = 0.0;
   uint32_t n_ = 0;
@@ -740,17 +945,23 @@ ConvexHull ConvexHull::Build(const std::vector<glm::vec3>& points) { return Buil
 
 ConvexHull ConvexHull::Build(const std::vector<glm::vec3>& input, const Options& options) {
   ConvexHull hull;
-  // Whether every coordinate is finite, from the float bits in one pass the compiler vectorises
-  // (with the sign cleared, infinity and NaN are above every finite value); only otherwise are the
-  // finite points counted.
+  // Whether every coordinate is finite, from the float bits four at a time (infinity and NaN have
+  // every exponent bit set); only otherwise are the finite points counted.
   static_assert(sizeof(glm::vec3) == 3 * sizeof(float));
   const float* coordinates = input.empty() ? nullptr : &input[0].x;
-  int32_t maxBits = 0;
-  for (size_t i = 0; i < input.size() * 3; ++i) {
-    maxBits = std::max(maxBits, int32_t(std::bit_cast<uint32_t>(coordinates[i]) & 0x7fffffffu));
+  const size_t total = input.size() * 3;
+  const Int4 exponent = {0x7f800000, 0x7f800000, 0x7f800000, 0x7f800000};
+  Int4 unusual = {0, 0, 0, 0};
+  size_t at = 0;
+  for (; at + 4 <= total; at += 4) {
+    Int4 bits;
+    std::memcpy(&bits, coordinates + at, sizeof(bits));
+    unusual |= (bits & exponent) == exponent;
   }
+  bool notFinite = LaneBits(unusual) != 0;
+  for (; at < total; ++at) notFinite |= (std::bit_cast<uint32_t>(coordinates[at]) & 0x7f800000u) == 0x7f800000u;
   size_t finite = input.size();
-  if (maxBits >= 0x7f800000) {
+  if (notFinite) {
     finite = 0;
     for (const glm::vec3& p : input) finite += std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
   }
@@ -828,54 +1039,58 @@ float ConvexHull::GrowToHold(const std::vector<glm::vec3>& cloud, const glm::vec
     if (!(reach > 1e-20f)) return -1.0f;
     scaled[f] = normal / reach;
   }
-  // Each face and its neighbours side by side in blocks of four (a triangle's fill one block; a
-  // larger face's take more, the last padded with the face itself), so one step weighs four faces
-  // at once in vector registers and moves, or stays, without a branch per face.
+  // Each face and its neighbours side by side in blocks of four, face f's first block at f (a
+  // triangle's neighbours fill it; a larger face's go on in blocks after all the first ones, each
+  // led by the face itself and the last padded with it), so one step weighs four faces at once in
+  // vector registers and moves, or stays, without a branch per face.
   std::vector<FaceStep>& steps = tSteps;
-  std::vector<uint32_t>& stepStart = tStepStart;
-  steps.clear();
-  stepStart.resize(faces + 1);
+  steps.resize(faces);
   for (uint32_t f = 0; f < faces; ++f) {
-    stepStart[f] = uint32_t(steps.size());
     const uint32_t first = adjacency.start[f], count = adjacency.start[f + 1] - first;
-    for (uint32_t k = 0; k < count + 1; k += 4) {
-      FaceStep& step = steps.emplace_back();
+    uint32_t block = f;
+    for (uint32_t k = 0; k < std::max(count, 1u); k += 3) {
+      if (k > 0) {
+        steps[block].to[0] = uint32_t(steps.size());
+        block = uint32_t(steps.size());
+        steps.emplace_back();
+      }
+      FaceStep& step = steps[block];
       for (uint32_t lane = 0; lane < 4; ++lane) {
-        const uint32_t at = k + lane;
-        const uint32_t to = at == 0 || at > count ? f : adjacency.neighbours[first + at - 1];
+        const uint32_t to = lane == 0 || k + lane > count ? f : adjacency.neighbours[first + k + lane - 1];
         step.x[lane] = scaled[to].x;
         step.y[lane] = scaled[to].y;
         step.z[lane] = scaled[to].z;
         step.to[lane] = to;
       }
+      step.to[0] = 0;
     }
   }
-  stepStart[faces] = uint32_t(steps.size());
   const FaceStep* step = steps.data();
-  const uint32_t* start = stepStart.data();
-  // One step of a walk for v (broadcast per axis) from face f: to the first neighbour that v lies
-  // farther out of than f, or f itself with its value when there is none. That f is then the best
-  // face of all: the scaled normals are the corners of a convex polytope (the hull's polar), on
-  // whose edges a linear function has no local maximum that is not the largest.
-  auto stepFrom = [step, start](uint32_t f, const Float4* v, float& value) {
-    const FaceStep* s = step + start[f];
-    const FaceStep* const last = step + start[f + 1];
-    Float4 d = Load4(s->x) * v[0] + Load4(s->y) * v[1] + Load4(s->z) * v[2];
-    value = d[0];
-    const Float4 own = {d[0], d[0], d[0], d[0]};
-    for (;;) {
-      if (const unsigned better = LaneBits(d > own)) return s->to[std::countr_zero(better)];
-      if (++s == last) return f;
-      d = Load4(s->x) * v[0] + Load4(s->y) * v[1] + Load4(s->z) * v[2];
-    }
-  };
+  // Each point steps from face f to the first neighbour that it lies farther out of than f, until
+  // there is none: that f is then the best face of all, since the scaled normals are the corners
+  // of a convex polytope (the hull's polar), on whose edges a linear function has no local
+  // maximum that is not the largest. Points come in mesh order, so each walk starts on the face
+  // the last one ended on, mostly the one it ends on too.
   float grow = 1.0f;
   uint32_t face = 0;
   for (const glm::vec3& p : cloud) {
     const glm::vec3 q = p - centre;
-    const Float4 v[3] = {{q.x, q.x, q.x, q.x}, {q.y, q.y, q.y, q.y}, {q.z, q.z, q.z, q.z}};
+    const Float4 x = {q.x, q.x, q.x, q.x}, y = {q.y, q.y, q.y, q.y}, z = {q.z, q.z, q.z, q.z};
     float value;
-    for (uint32_t next = stepFrom(face, v, value); next != face; next = stepFrom(face, v, value)) face = next;
+    for (;;) {
+      const FaceStep* s = step + face;
+      Float4 d = Load4(s->x) * x + Load4(s->y) * y + Load4(s->z) * z;
+      value = d[0];
+      const Float4 own = {value, value, value, value};
+      unsigned better = LaneBits(d > own);
+      while (!better && s->to[0] != 0) {
+        s = step + s->to[0];
+        d = Load4(s->x) * x + Load4(s->y) * y + Load4(s->z) * z;
+        better = LaneBits(d > own);
+      }
+      if (!better) break;
+      face = s->to[std::countr_zero(better)];
+    }
     grow = std::max(grow, value);
   }
   return grow;
@@ -925,6 +1140,8 @@ bool ConvexHull::Compute(const std::vector<glm::vec3>& points) {
   number.assign(points.size(), kNoPlane);
   points_.clear();
   planes_.clear();
+  points_.reserve(points.size());
+  planes_.reserve(hull.triangles.size() / 3);
   triangles_ = hull.triangles;
   for (uint32_t& v : triangles_) {
     if (number[v] == kNoPlane) {
@@ -935,26 +1152,26 @@ bool ConvexHull::Compute(const std::vector<glm::vec3>& points) {
   }
   const uint32_t triangleCount = uint32_t(triangles_.size() / 3);
   std::vector<uint32_t>& faceOf = tFaceOf;
-  std::vector<uint32_t>& stack = tStack;
   std::vector<uint32_t>& members = tMembers;  // the triangles face by face
   faceOf.assign(triangleCount, kNoPlane);
-  members.clear();
+  members.resize(triangleCount);
+  uint32_t gathered = 0;
   for (uint32_t t = 0; t < triangleCount; ++t) {
     if (faceOf[t] != kNoPlane) continue;
     const uint32_t face = uint32_t(planes_.size());
     faceOf[t] = face;
-    stack.assign(1, t);
+    // The face's triangles so far are the queue of those whose neighbours are still to be seen.
+    const uint32_t begin = gathered;
+    members[gathered++] = t;
     glm::dvec3 normal(0.0);
-    while (!stack.empty()) {
-      const uint32_t u = stack.back();
-      stack.pop_back();
-      members.push_back(u);
+    for (uint32_t k = begin; k < gathered; ++k) {
+      const uint32_t u = members[k];
       normal += hull.normals[u];
       for (int e = 0; e < 3; ++e) {
         const uint32_t other = hull.neighbours[3 * u + uint32_t(e)];
         if (faceOf[other] != kNoPlane || glm::dot(hull.normals[other], hull.normals[t]) < 1.0 - 1e-9) continue;
         faceOf[other] = face;
-        stack.push_back(other);
+        members[gathered++] = other;
       }
     }
     planes_.push_back(glm::vec4(glm::vec3(glm::normalize(normal)), -INFINITY));
@@ -972,17 +1189,20 @@ bool ConvexHull::Compute(const std::vector<glm::vec3>& points) {
   std::vector<uint32_t>& mark = tMark;
   mark.assign(planes_.size(), kNoPlane);
   adjacency.start.assign(planes_.size() + 1, 0);
-  adjacency.neighbours.clear();
+  adjacency.neighbours.resize(size_t(triangleCount) * 3);  // at most one per triangle edge
+  uint32_t* neighbours = adjacency.neighbours.data();
+  uint32_t listed = 0;
   for (uint32_t k = 0; k < triangleCount; ++k) {
     const uint32_t t = members[k], face = faceOf[t];
     for (int e = 0; e < 3; ++e) {
       const uint32_t other = faceOf[hull.neighbours[3 * t + uint32_t(e)]];
       if (other == face || mark[other] == face) continue;
       mark[other] = face;
-      adjacency.neighbours.push_back(other);
+      neighbours[listed++] = other;
     }
-    adjacency.start[face + 1] = uint32_t(adjacency.neighbours.size());
+    adjacency.start[face + 1] = listed;
   }
+  adjacency.neighbours.resize(listed);
   valid_ = !planes_.empty();
   error_.clear();
   return valid_;

@@ -4,8 +4,10 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <string_view>
 
 #include <glm/geometric.hpp>
 
@@ -25,8 +27,31 @@ constexpr uint8_t kOn = 0, kBelow = 1, kAbove = 2, kBoth = 3;
 constexpr size_t kShortOutline = 8;
 // Halves of up to this many vertices are gathered in scratch arrays and copied out at their length.
 constexpr size_t kSmallHalf = 4096;
+// Meshes of up to this many vertices (props, debris, the pieces of pieces) list the vertices each
+// half keeps and copy each attribute through the lists straight into the halves.
+constexpr size_t kTinyMesh = 256;
+// Meshes of up to this many triangles look their cut edges up in a list, not a table.
+constexpr size_t kFewTriangles = 64;
 
 uint64_t EdgeKey(uint32_t a, uint32_t b) { return (uint64_t(a) << 32) | b; }
+
+// The largest of the floats' bits with the sign cleared, four at a time: with the sign cleared,
+// larger bits are larger magnitudes, and infinity and NaN are above every finite value.
+int32_t LargestMagnitudeBits(const float* values, size_t count) {
+  using Int4 = int32_t __attribute__((vector_size(16)));  // GCC and Clang vector types
+  const Int4 magnitude = {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
+  Int4 most = {0, 0, 0, 0};
+  size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    Int4 bits;
+    std::memcpy(&bits, values + i, sizeof(bits));
+    bits &= magnitude;
+    most = bits > most ? bits : most;
+  }
+  int32_t result = std::max(std::max(most[0], most[1]), std::max(most[2], most[3]));
+  for (; i < count; ++i) result = std::max(result, int32_t(std::bit_cast<uint32_t>(values[i]) & 0x7fffffffu));
+  return result;
+}
 
 inline void Push3(std::vector<uint32_t>& v, uint32_t a, uint32_t b, uint32_t c) {
   v.push_back(a);
@@ -133,7 +158,9 @@ struct Scratch {
   std::vector<uint8_t> code;
   std::vector<uint32_t> lowerIndex, upperIndex;
   std::vector<std::pair<uint32_t, uint32_t>> capEdges, lowerRuns, upperRuns;
+  std::vector<uint32_t> lowerKeep, upperKeep;  // tiny meshes: the input vertices each half keeps
   CutTable cuts;
+  std::vector<uint64_t> cutKeys;  // the edges cut, in cut order, for meshes of few triangles
   std::vector<CutPoint> cutPoints;
   std::vector<glm::vec3> cutPositions;
   // Outline chaining: position ids by hash, the edges leaving each id, the loops found.
@@ -150,12 +177,9 @@ struct Scratch {
   PolygonTriangulator::Result triangulation;
   // Index lists and vertex attributes of small halves, gathered before they are copied out.
   std::vector<uint32_t> gatherIndices[2];
-  std::vector<glm::vec3> gather3[2];
-  std::vector<glm::vec2> gather2[2];
-  std::vector<glm::vec4> gather4[2];
-  std::vector<glm::vec3>& Gather(int side, glm::vec3) { return gather3[side]; }
-  std::vector<glm::vec2>& Gather(int side, glm::vec2) { return gather2[side]; }
-  std::vector<glm::vec4>& Gather(int side, glm::vec4) { return gather4[side]; }
+  std::vector<glm::vec3> gatherPositions[2], gatherNormals[2];
+  std::vector<glm::vec2> gatherUvs[2];
+  std::vector<glm::vec4> gatherColors[2];
 };
 thread_local Scratch tScratch;
 
@@ -185,12 +209,10 @@ class HalfPool {
       delete mesh;
       return;
     }
-    // Emptied now, so that nothing of the old half is held or can show through in the next one.
+    // The index lists emptied now; the vertex arrays keep their length, so that a cut of a tiny
+    // mesh sets it without zeroing what it writes anyway. Every cut writes or empties each of
+    // them, so nothing of the old half shows through in the next one.
     mesh->name.clear();
-    mesh->positions.clear();
-    mesh->normals.clear();
-    mesh->uvs.clear();
-    mesh->colors.clear();
     for (auto& indices : mesh->submeshes) indices.clear();
     mesh->version = 0;
     spare_.emplace_back(mesh);
@@ -234,15 +256,10 @@ class Slicer {
   // Returns false when the plane leaves every vertex on one side; sets error_ for bad input.
   bool Classify() {
     const size_t count = in_.positions.size();
-    // The largest coordinate and whether every one is finite, from the float bits in one pass the
-    // compiler vectorises: with the sign cleared, larger bits are larger magnitudes, and infinity
-    // and NaN are above every finite value.
+    // The largest coordinate and whether every one is finite, from the float bits.
     static_assert(sizeof(glm::vec3) == 3 * sizeof(float));
     const float* coordinates = count > 0 ? &in_.positions[0].x : nullptr;
-    int32_t maxBits = 0;
-    for (size_t i = 0; i < count * 3; ++i) {
-      maxBits = std::max(maxBits, int32_t(std::bit_cast<uint32_t>(coordinates[i]) & 0x7fffffffu));
-    }
+    const int32_t maxBits = LargestMagnitudeBits(coordinates, count * 3);
     if (maxBits >= 0x7f800000) {
       error_ = true;
       return false;
@@ -253,16 +270,53 @@ class Slicer {
     maxCoord_ = maxCoord;
     eps_ = eps;
     // Distances, side codes, each side's vertex numbering, and the runs of consecutive vertices
-    // each side keeps (meshes store neighbours together, so a cut leaves few long runs to copy).
+    // each side keeps (meshes store neighbours together, so a cut leaves few long runs to copy),
+    // or for tiny meshes the list of the vertices each side keeps.
     s_.distance.resize(count);
     s_.code.resize(count);
     s_.lowerIndex.resize(count);
     s_.upperIndex.resize(count);
+    tiny_ = count <= kTinyMesh;
+    if (tiny_) {
+      Number<true>(eps);
+    } else {
+      Number<false>(eps);
+    }
+    // Coordinates near the float limit can overflow the distance; only they need the check.
+    if (maxCoord > 1e30f) {
+      for (size_t i = 0; i < count; ++i) {
+        if (!std::isfinite(s_.distance[i])) {
+          error_ = true;
+          return false;
+        }
+      }
+    }
+    belowCount_ = count - nextUpper_;
+    aboveCount_ = count - nextLower_;
+    onCount_ = count - belowCount_ - aboveCount_;
+    lowerSide_ = uint32_t(belowCount_ + onCount_);
+    upperSide_ = uint32_t(aboveCount_ + onCount_);
+    return belowCount_ > 0 && aboveCount_ > 0;
+  }
+
+  // The distance and side code of every vertex, its number in each half that keeps it, and
+  // either the runs of vertices each half keeps or (kKeepLists) the list of them.
+  template <bool kKeepLists>
+  void Number(float eps) {
+    const size_t count = in_.positions.size();
     // Plain pointers: the byte-sized code stores could alias the vectors' own pointers otherwise.
     float* distance = s_.distance.data();
     uint8_t* codes = s_.code.data();
     uint32_t* lowerIndex = s_.lowerIndex.data();
     uint32_t* upperIndex = s_.upperIndex.data();
+    uint32_t* lowerKeep = nullptr;
+    uint32_t* upperKeep = nullptr;
+    if constexpr (kKeepLists) {
+      s_.lowerKeep.resize(count);
+      s_.upperKeep.resize(count);
+      lowerKeep = s_.lowerKeep.data();
+      upperKeep = s_.upperKeep.data();
+    }
     const glm::vec3* positions = in_.positions.data();
     std::vector<std::pair<uint32_t, uint32_t>>& lowerRuns = s_.lowerRuns;
     std::vector<std::pair<uint32_t, uint32_t>>& upperRuns = s_.upperRuns;
@@ -281,36 +335,30 @@ class Slicer {
       bool lower = code != kAbove, upper = code != kBelow;
       lowerIndex[i] = lower ? nextLower : kNone;
       upperIndex[i] = upper ? nextUpper : kNone;
+      if constexpr (kKeepLists) {
+        // Written in any case, and kept by moving on only where the half keeps the vertex.
+        lowerKeep[nextLower] = uint32_t(i);
+        upperKeep[nextUpper] = uint32_t(i);
+      }
       nextLower += lower;
       nextUpper += upper;
-      if (lower != inLower) {
-        if (lower) lowerRuns.push_back({uint32_t(i), 0});
-        else lowerRuns.back().second = uint32_t(i);
-        inLower = lower;
-      }
-      if (upper != inUpper) {
-        if (upper) upperRuns.push_back({uint32_t(i), 0});
-        else upperRuns.back().second = uint32_t(i);
-        inUpper = upper;
+      if constexpr (!kKeepLists) {
+        if (lower != inLower) {
+          if (lower) lowerRuns.push_back({uint32_t(i), 0});
+          else lowerRuns.back().second = uint32_t(i);
+          inLower = lower;
+        }
+        if (upper != inUpper) {
+          if (upper) upperRuns.push_back({uint32_t(i), 0});
+          else upperRuns.back().second = uint32_t(i);
+          inUpper = upper;
+        }
       }
     }
     if (inLower) lowerRuns.back().second = uint32_t(count);
     if (inUpper) upperRuns.back().second = uint32_t(count);
-    // Coordinates near the float limit can overflow the distance; only they need the check.
-    if (maxCoord > 1e30f) {
-      for (size_t i = 0; i < count; ++i) {
-        if (!std::isfinite(distance[i])) {
-          error_ = true;
-          return false;
-        }
-      }
-    }
-    belowCount_ = count - nextUpper;
-    aboveCount_ = count - nextLower;
-    onCount_ = count - belowCount_ - aboveCount_;
-    lowerSide_ = uint32_t(belowCount_ + onCount_);
-    upperSide_ = uint32_t(aboveCount_ + onCount_);
-    return belowCount_ > 0 && aboveCount_ > 0;
+    nextLower_ = nextLower;
+    nextUpper_ = nextUpper;
   }
 
   // Fills the halves' index lists. Cut points are recorded, their vertices written later. False if
@@ -335,7 +383,15 @@ class Slicer {
     }
     lower.submeshes.resize(submeshCount + (append ? 1 : 0));
     upper.submeshes.resize(submeshCount + (append ? 1 : 0));
-    s_.cuts.Reset(size_t(std::sqrt(double(in_.triangleCount()))) * 4 + 16);
+    // A few dozen triangles cross the plane on a handful of edges: those are found by a plain
+    // search of the edges cut so far, without a table to clear.
+    const size_t triangles = in_.triangleCount();
+    fewCuts_ = triangles <= kFewTriangles;
+    if (fewCuts_) {
+      s_.cutKeys.clear();
+    } else {
+      s_.cuts.Reset(size_t(std::sqrt(double(triangles))) * 4 + 16);
+    }
     const double lowerShare = double(lowerSide_) / double(std::max<size_t>(vertexCount, 1));
     const uint8_t* codes = s_.code.data();
     const uint32_t* lowerIndex = s_.lowerIndex.data();
@@ -454,14 +510,19 @@ class Slicer {
   // Writes every vertex of both halves: the kept input vertices run by run, the cut points, then
   // the cap copies.
   void WriteVertices(Mesh& lower, Mesh& upper) {
-    const Scratch& s = s_;
+    Scratch& s = s_;
+    // A reused half may still hold an attribute this mesh has not.
+    if (in_.normals.empty()) lower.normals.clear(), upper.normals.clear();
+    if (in_.uvs.empty()) lower.uvs.clear(), upper.uvs.clear();
+    if (in_.colors.empty()) lower.colors.clear(), upper.colors.clear();
+    if (tiny_) GatherKept(lower, upper);
     WriteAttribute(
-        in_.positions, lower.positions, upper.positions, [&](size_t k) { return s.cutPositions[k]; },
+        in_.positions, lower.positions, upper.positions, s.gatherPositions, [&](size_t k) { return s.cutPositions[k]; },
         [&](size_t c) { return KeyPosition(s.keyOf[s.capPoint[c]]); },
         [&](size_t c) { return KeyPosition(s.keyOf[s.capPoint[c]]); });
     if (!in_.normals.empty()) {
       WriteAttribute(
-          in_.normals, lower.normals, upper.normals,
+          in_.normals, lower.normals, upper.normals, s.gatherNormals,
           [&](size_t k) {
             const CutPoint& cut = s.cutPoints[k];
             const glm::vec3 &na = in_.normals[cut.from], &nb = in_.normals[cut.to];
@@ -474,7 +535,7 @@ class Slicer {
     if (!in_.uvs.empty()) {
       auto capUv = [&](size_t c) { return (s.points[s.capPoint[c]] - uvOrigin_) * uvScale_; };
       WriteAttribute(
-          in_.uvs, lower.uvs, upper.uvs,
+          in_.uvs, lower.uvs, upper.uvs, s.gatherUvs,
           [&](size_t k) {
             const CutPoint& cut = s.cutPoints[k];
             const glm::vec2 &ua = in_.uvs[cut.from], &ub = in_.uvs[cut.to];
@@ -497,7 +558,7 @@ class Slicer {
         uint32_t key = s.keyOf[s.capPoint[c]];
         return key & kCutKey ? cutColor(key & ~kCutKey) : in_.colors[key];
       };
-      WriteAttribute(in_.colors, lower.colors, upper.colors, cutColor, capColor, capColor);
+      WriteAttribute(in_.colors, lower.colors, upper.colors, s.gatherColors, cutColor, capColor, capColor);
     }
   }
 
@@ -654,16 +715,21 @@ class Slicer {
   // One attribute of both halves: the kept input values, then one value per cut point and per cap
   // vertex. Big halves are appended to run by run in the arrays reserved early (no zero-filling of
   // what is copied anyway); small ones, whose runs are short and many, are gathered in scratch
-  // arrays and copied out once, each half's array allocated at its final length.
+  // arrays and copied out once, each half's array allocated at its final length; the halves of
+  // tiny meshes hold their kept values already (GatherKept) and are written in place.
   template <typename T, typename CutValue, typename CapLower, typename CapUpper>
-  void WriteAttribute(const std::vector<T>& from, std::vector<T>& lower, std::vector<T>& upper, CutValue cutValue,
-                      CapLower capLower, CapUpper capUpper) {
+  void WriteAttribute(const std::vector<T>& from, std::vector<T>& lower, std::vector<T>& upper, std::vector<T>* gather,
+                      CutValue cutValue, CapLower capLower, CapUpper capUpper) {
     const size_t cuts = s_.cutPoints.size(), caps = s_.capPoint.size();
     const size_t lowerTotal = lowerSide_ + cuts + caps, upperTotal = upperSide_ + cuts + caps;
     T *lo, *up;
-    if (smallHalves_) {
-      lo = Gather<T>(0, lowerTotal + 1);  // one more for the compacting copy's last write
-      up = Gather<T>(1, upperTotal + 1);
+    if (tiny_) {
+      // The halves are at their length and hold the kept values already.
+      lo = lower.data();
+      up = upper.data();
+    } else if (smallHalves_) {
+      lo = Room(gather[0], lowerTotal + 1);  // one more for the compacting copy's last write
+      up = Room(gather[1], upperTotal + 1);
       if (ShortRuns()) {
         CompactCopy(from.data(), lo, up);
       } else {
@@ -685,16 +751,57 @@ class Slicer {
       lo[lowerSide_ + cuts + c] = capLower(c);
       up[upperSide_ + cuts + c] = capUpper(c);
     }
-    if (smallHalves_) {
+    if (smallHalves_ && !tiny_) {
       lower.assign(lo, lo + lowerTotal);
       upper.assign(up, up + upperTotal);
     }
   }
   template <typename T>
-  T* Gather(int side, size_t total) {
-    std::vector<T>& buffer = s_.Gather(side, T{});
+  static T* Room(std::vector<T>& buffer, size_t total) {
     if (buffer.size() < total) buffer.resize(total);  // grows only, so it is not cleared every time
     return buffer.data();
+  }
+  // Each attribute array of the halves of a tiny mesh set to its length and given the kept input
+  // values, in one pass over each half's list of kept vertices.
+  void GatherKept(Mesh& lower, Mesh& upper) {
+    Scratch& s = s_;
+    const size_t extra = s.cutPoints.size() + s.capPoint.size();
+    const bool normals = !in_.normals.empty(), uvs = !in_.uvs.empty(), colors = !in_.colors.empty();
+    // Plain pointers: the stores could alias the vectors' own pointers as far as the compiler knows.
+    const glm::vec3* positionsIn = in_.positions.data();
+    const glm::vec3* normalsIn = in_.normals.data();
+    const glm::vec2* uvsIn = in_.uvs.data();
+    const glm::vec4* colorsIn = in_.colors.data();
+    for (int side = 0; side < 2; ++side) {
+      const uint32_t* keep = side == 0 ? s.lowerKeep.data() : s.upperKeep.data();
+      const size_t kept = side == 0 ? lowerSide_ : upperSide_;
+      Mesh& half = side == 0 ? lower : upper;
+      half.positions.resize(kept + extra);
+      if (normals) half.normals.resize(kept + extra);
+      if (uvs) half.uvs.resize(kept + extra);
+      if (colors) half.colors.resize(kept + extra);
+      glm::vec3* p = half.positions.data();
+      glm::vec3* n = half.normals.data();
+      glm::vec2* t = half.uvs.data();
+      glm::vec4* c = half.colors.data();
+      if (normals && uvs && colors) {  // the usual mesh: one loop without tests
+        for (size_t k = 0; k < kept; ++k) {
+          const uint32_t i = keep[k];
+          p[k] = positionsIn[i];
+          n[k] = normalsIn[i];
+          t[k] = uvsIn[i];
+          c[k] = colorsIn[i];
+        }
+        continue;
+      }
+      for (size_t k = 0; k < kept; ++k) {
+        const uint32_t i = keep[k];
+        p[k] = positionsIn[i];
+        if (normals) n[k] = normalsIn[i];
+        if (uvs) t[k] = uvsIn[i];
+        if (colors) c[k] = colorsIn[i];
+      }
+    }
   }
   // Runs of a few vertices each (small meshes cut across their faces) cost more as one copy call
   // per run than a pass that writes every vertex to both halves and advances where it is kept.
@@ -721,6 +828,7 @@ class Slicer {
   template <typename T>
   static void AppendRuns(const std::vector<T>& from, std::vector<T>& to,
                          const std::vector<std::pair<uint32_t, uint32_t>>& runs, size_t total) {
+    to.clear();  // a reused half keeps its old length
     to.reserve(total);
     for (const auto& [begin, end] : runs) to.insert(to.end(), from.begin() + begin, from.begin() + end);
     to.resize(total);
@@ -729,8 +837,19 @@ class Slicer {
   // The number of the cut point where the plane crosses edge (a, b); made once per edge.
   uint32_t Cut(uint32_t a, uint32_t b) {
     if (a > b) std::swap(a, b);
-    auto [slot, inserted] = s_.cuts.Find(EdgeKey(a, b));
-    if (!inserted) return *slot;
+    const uint64_t key = EdgeKey(a, b);
+    uint32_t* slot = nullptr;
+    if (fewCuts_) {
+      const std::vector<uint64_t>& keys = s_.cutKeys;
+      for (uint32_t k = 0; k < keys.size(); ++k) {
+        if (keys[k] == key) return k;
+      }
+      s_.cutKeys.push_back(key);
+    } else {
+      auto [found, inserted] = s_.cuts.Find(key);
+      if (!inserted) return *found;
+      slot = found;
+    }
     // Interpolate from the lexicographically smaller end, so the copies of an edge that split
     // vertices give (hard edges, seams) get bit-identical cut points.
     const glm::vec3 &pa = in_.positions[a], &pb = in_.positions[b];
@@ -740,7 +859,7 @@ class Slicer {
     const uint32_t cut = uint32_t(s_.cutPoints.size());
     s_.cutPoints.push_back({a, b, t});
     s_.cutPositions.push_back(in_.positions[a] + (in_.positions[b] - in_.positions[a]) * t);
-    *slot = cut;
+    if (slot) *slot = cut;
     return cut;
   }
 
@@ -835,14 +954,17 @@ class Slicer {
     }
     uint32_t* slots = s.idSlots.data();
     uint32_t* cutIds = s.cutIds.data();
+    glm::vec3 seen[2 * kShortOutline];  // a short outline's positions by id
     auto idOf = [&](uint32_t key) {
       const glm::vec3& p = KeyPosition(key);
       if (small) {
-        for (uint32_t id = 0; id < representative.size(); ++id) {
-          if (KeyPosition(representative[id]) == p) return id;
+        const uint32_t count = uint32_t(representative.size());
+        for (uint32_t id = 0; id < count; ++id) {
+          if (seen[id] == p) return id;
         }
+        seen[count] = p;
         representative.push_back(key);
-        return uint32_t(representative.size() - 1);
+        return count;
       }
       uint32_t* cached = key & kCutKey ? &cutIds[key & ~kCutKey] : nullptr;
       if (cached && *cached != kNone) return *cached;
@@ -1032,6 +1154,9 @@ class Slicer {
   glm::dvec2 uvOrigin_{0.0};
   bool onPlaneEdges_ = false;
   bool smallHalves_ = false;
+  bool tiny_ = false;  // kept vertices listed, not in runs
+  bool fewCuts_ = false;  // cut edges in a list, not a table
+  uint32_t nextLower_ = 0, nextUpper_ = 0;  // input vertices each half keeps
   int capSubmesh_ = 0;
   bool error_ = false;
   SlicedHull::Stats stats_;
@@ -1086,8 +1211,9 @@ std::optional<SlicedHull> MeshSlicer::Slice(const Mesh& mesh, const glm::vec3& p
   slicer.BuildCaps();
   slicer.WriteVertices(*lower, *upper);
   slicer.WriteCaps(*lower, *upper);
-  lower->name.assign(mesh.name).append("_lower");
-  upper->name.assign(mesh.name).append("_upper");
+  using std::string_view_literals::operator""sv;
+  lower->name.assign(mesh.name).append("_lower"sv);
+  upper->name.assign(mesh.name).append("_upper"sv);
   return SlicedHull(MeshPtr(lower.release(), ReturnToPool{}), MeshPtr(upper.release(), ReturnToPool{}), planePoint,
                     normal, slicer.CapSubmesh(), slicer.Stats());
 }

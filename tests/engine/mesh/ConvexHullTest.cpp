@@ -170,6 +170,29 @@ TEST(HullShape, WholeHullsOfAwkwardCloudsAreExact) {
   EXPECT_EQ(cube.Planes().size(), 6u);
 }
 
+// The check for coordinates that are not numbers reads the cloud in groups; a point with a bad
+// coordinate anywhere, in a group or in the few left over after the last one, is left out.
+TEST(HullInput, PointsWithANonFiniteCoordinateAnywhereAreLeftOut) {
+  std::vector<glm::vec3> cloud;
+  for (int corner = 0; corner < 8; ++corner) {
+    cloud.push_back({corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f, corner & 4 ? 1.0f : -1.0f});
+  }
+  cloud.push_back({0.2f, 0.1f, 0.3f});  // 9 points, 27 coordinates
+  for (float bad : {std::nanf(""), INFINITY}) {
+    for (size_t coordinate = 0; coordinate < cloud.size() * 3; ++coordinate) {
+      std::vector<glm::vec3> spoilt = cloud;
+      spoilt[coordinate / 3][int(coordinate % 3)] = bad;
+      core::LogCapture log;
+      ConvexHull hull = ConvexHull::Build(spoilt, {8, false});
+      EXPECT_TRUE(log.Contains(core::LogLevel::Warning, "not finite")) << bad << " at " << coordinate;
+      ASSERT_TRUE(hull.IsValid()) << bad << " at " << coordinate << ": " << hull.Error();
+      // Without the spoilt point: the cube, or the cube less the corner that was spoilt.
+      EXPECT_NEAR(hull.Volume(), coordinate / 3 == 8 ? 8.0f : 8.0f - 8.0f / 6.0f, 1e-3f) << bad << " at " << coordinate;
+      for (const glm::vec3& p : hull.Points()) EXPECT_TRUE(std::isfinite(p.x + p.y + p.z)) << coordinate;
+    }
+  }
+}
+
 TEST(HullDegenerate, FlatCloudsAreReportedForTheBoxFallback) {
   struct Case {
     const char* name;

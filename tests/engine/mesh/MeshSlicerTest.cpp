@@ -346,6 +346,26 @@ TEST(MeshSlicer, RefusesBadInputWithAReason) {
   }
 }
 
+// The check for coordinates that are not numbers reads the positions in groups; a bad value in
+// any coordinate, in a group or in the few left over after the last one, refuses the cut.
+TEST(MeshSlicer, RefusesANonFiniteCoordinateAnywhere) {
+  Mesh mesh = TestShapes::Box();
+  mesh.positions.push_back({0, 0, 0});  // unused: 25 positions, 75 coordinates
+  mesh.normals.push_back({0, 1, 0});
+  mesh.uvs.push_back({0, 0});
+  mesh.colors.push_back({1, 1, 1, 1});
+  ASSERT_TRUE(MeshSlicer::Slice(mesh, {0, 0.1f, 0}, {0, 1, 0}).has_value());
+  for (float bad : {std::nanf(""), INFINITY, -INFINITY}) {
+    for (size_t coordinate = 0; coordinate < mesh.positions.size() * 3; ++coordinate) {
+      Mesh spoilt = mesh;
+      spoilt.positions[coordinate / 3][int(coordinate % 3)] = bad;
+      core::LogCapture log;
+      EXPECT_FALSE(MeshSlicer::Slice(spoilt, {0, 0.1f, 0}, {0, 1, 0}).has_value()) << bad << " at " << coordinate;
+      EXPECT_TRUE(log.Contains(core::LogLevel::Warning, "not a finite")) << bad << " at " << coordinate;
+    }
+  }
+}
+
 TEST(MeshSlicer, SuccessiveCutsStayClosedAndConserveVolume) {
   Mesh mesh = TestShapes::Torus(40, 20);
   const double volume = SignedVolume(mesh);

@@ -51,10 +51,19 @@ Mesh RichSphere() {
   return sphere;
 }
 
+// A few dozen vertices with every attribute and two submeshes: the slicer's path for tiny meshes.
+Mesh TinyRichBox() {
+  Mesh box = TestShapes::Box({0.5f, 1, 1.5f});
+  TestShapes::SplitIntoBands(box, 2);
+  box.name = "a small box with every attribute and a name too long for a short string";
+  return box;
+}
+
 TEST(SlicerHalfReuse, HalvesLetGoCarryNothingIntoLaterCuts) {
   const Cut plain{PlainBox, {0.2f, 0.1f, 0}, {1, 0.3f, 0.2f}};
   const Cut rich{RichSphere, {0, 0.1f, 0}, {0.2f, 1, 0.1f}};
   const Cut torus{[] { return TestShapes::Torus(24, 12); }, {0, 0.05f, 0}, {0, 1, 0}};
+  const Cut tiny{TinyRichBox, {0.1f, 0.2f, 0}, {0.3f, 1, 0.2f}};
   struct Case {
     const char* name;
     Cut before, after;
@@ -64,6 +73,11 @@ TEST(SlicerHalfReuse, HalvesLetGoCarryNothingIntoLaterCuts) {
       {"plain_then_rich", plain, rich},
       {"two_loops_then_one", torus, plain},
       {"one_loop_then_two", plain, torus},
+      // Tiny meshes fill reused halves to their own length: longer ones left by a bigger cut,
+      // shorter ones and ones without some attribute left by a smaller one.
+      {"rich_then_tiny", rich, tiny},
+      {"plain_then_tiny", plain, tiny},
+      {"tiny_then_plain", tiny, plain},
   };
   for (const Case& c : cases) {
     // Halves made while every kept one is taken are new: they are the reference.
