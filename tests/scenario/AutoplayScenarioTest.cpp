@@ -108,7 +108,8 @@ TEST(AutoplayScenario, ABotThatNeverSwingsLosesTheLevelsWithEnemies) {
 
 TEST(AutoplayScenario, OneSeedGivesOneRun) {
   TempFolder folder;
-  const int levels = LevelsToPlay();
+  // Three levels take in a tutorial and the first enemies: enough for two ways of playing to part.
+  const int levels = std::min(3, LevelsToPlay());
   nlohmann::json first = Autoplay(folder, "a", 1, levels);
   nlohmann::json again = Autoplay(folder, "b", 1, levels);
   nlohmann::json other = Autoplay(folder, "c", 2, levels);
