@@ -218,8 +218,26 @@ class HalfPool {
     spare_.emplace_back(mesh);
   }
 
+  // The blocks in which the halves' shared pointers count their owners, kept the same way: a
+  // few, each big enough for one, from the heap once.
+  static constexpr size_t kBlockSize = 64;
+  void* TakeBlock() {
+    if (blocks_.empty()) return ::operator new(kBlockSize);
+    void* block = blocks_.back();
+    blocks_.pop_back();
+    return block;
+  }
+  void GiveBlock(void* block) {
+    if (blocks_.size() >= 2 * kKept) {
+      ::operator delete(block);
+      return;
+    }
+    blocks_.push_back(block);
+  }
+
  private:
   std::vector<std::unique_ptr<Mesh>> spare_;
+  std::vector<void*> blocks_;
 };
 // Whether this thread's list exists: not yet (the thread has not cut), yes, or no more (its end
 // has come). Plain data, so it can be read at any point of the thread's life, and letting a half
@@ -228,7 +246,10 @@ enum class PoolState : uint8_t { kNone, kAlive, kGone };
 thread_local PoolState tHalfPoolState = PoolState::kNone;
 thread_local HalfPool tHalfPool;
 HalfPool::HalfPool() { tHalfPoolState = PoolState::kAlive; }
-HalfPool::~HalfPool() { tHalfPoolState = PoolState::kGone; }
+HalfPool::~HalfPool() {
+  tHalfPoolState = PoolState::kGone;
+  for (void* block : blocks_) ::operator delete(block);
+}
 
 struct ReturnToPool {
   void operator()(Mesh* mesh) const {
@@ -236,6 +257,32 @@ struct ReturnToPool {
     else delete mesh;
   }
 };
+
+// Allocates a half's shared-pointer block from the pool of the thread that cuts, and gives it back
+// to the pool of the thread that lets the half go (or to the heap once that thread has ended).
+// The blocks are plain memory of one size, so any thread's pool may keep any of them.
+template <typename T>
+struct PooledBlocks {
+  using value_type = T;
+  PooledBlocks() = default;
+  template <typename U>
+  PooledBlocks(const PooledBlocks<U>&) {}
+  T* allocate(size_t n) {
+    if (n != 1 || sizeof(T) > HalfPool::kBlockSize) return static_cast<T*>(::operator new(n * sizeof(T)));
+    if (tHalfPoolState == PoolState::kAlive) return static_cast<T*>(tHalfPool.TakeBlock());
+    return static_cast<T*>(::operator new(HalfPool::kBlockSize));
+  }
+  void deallocate(T* block, size_t n) {
+    if (n == 1 && sizeof(T) <= HalfPool::kBlockSize && tHalfPoolState == PoolState::kAlive) tHalfPool.GiveBlock(block);
+    else ::operator delete(block);
+  }
+  template <typename U>
+  bool operator==(const PooledBlocks<U>&) const {
+    return true;
+  }
+};
+
+MeshPtr PooledHalf(std::unique_ptr<Mesh> mesh) { return MeshPtr(mesh.release(), ReturnToPool{}, PooledBlocks<Mesh>{}); }
 
 class Slicer {
  public:
@@ -435,6 +482,7 @@ class Slicer {
   }
 
   void BuildCaps() {
+    if (options_.cap && CapShortConvexOutline()) return;
     FindLoops();
     Scratch& s = s_;
     const size_t loopCount = s.loopStarts.size() - 1;
@@ -445,25 +493,26 @@ class Slicer {
     // A position the outlines pass more than once (outlines touching in a point) stays a corner.
     s.visits.assign(s.representative.size(), 0);
     for (uint32_t id : s.loopIds) s.visits[id] = uint8_t(std::min(s.visits[id] + 1, 2));
-    s.points.clear();
-    s.keyOf.clear();
-    s.loopOf.clear();
-    s.loopBegin.clear();
-    s.loopEnd.clear();
+    const size_t outlinePoints = s.loopKeys.size();
+    s.points.resize(outlinePoints);
+    s.keyOf.resize(outlinePoints);
+    s.loopOf.resize(outlinePoints);
+    s.loopBegin.resize(loopCount);
+    s.loopEnd.resize(loopCount);
     s.pointLoops.resize(loopCount);
     for (size_t l = 0; l < loopCount; ++l) {
-      s.loopBegin.push_back(uint32_t(s.points.size()));
-      for (uint32_t k = s.loopStarts[l]; k < s.loopStarts[l + 1]; ++k) {
-        uint32_t key = s.loopKeys[k];
+      const uint32_t begin = s.loopStarts[l], end = s.loopStarts[l + 1];
+      s.loopBegin[l] = begin;
+      s.loopEnd[l] = end;
+      for (uint32_t k = begin; k < end; ++k) {
+        const uint32_t key = s.loopKeys[k];
         // In double: points a float ulp apart must stay apart, or their edge drops out of the cap.
-        glm::dvec3 rel = glm::dvec3(KeyPosition(key)) - origin;
-        s.points.push_back({glm::dot(rel, du), glm::dot(rel, dv)});
-        s.keyOf.push_back(key);
-        s.loopOf.push_back(uint32_t(l));
+        const glm::dvec3 rel = glm::dvec3(KeyPosition(key)) - origin;
+        s.points[k] = {glm::dot(rel, du), glm::dot(rel, dv)};
+        s.keyOf[k] = key;
+        s.loopOf[k] = uint32_t(l);
       }
-      s.loopEnd.push_back(uint32_t(s.points.size()));
     }
-    const size_t outlinePoints = s.points.size();
     s.nextKept.assign(outlinePoints, kNone);
     for (size_t l = 0; l < loopCount; ++l) KeepCorners(l);
     PolygonTriangulator::Triangulate(s.points, s.pointLoops, s.triangulation);
@@ -505,6 +554,169 @@ class Slicer {
       s.capVertex[point] = uint32_t(s.capPoint.size());
       s.capPoint.push_back(point);
     }
+  }
+
+  // The cap of the usual cut of a small mesh: one short outline that closes on itself without
+  // touching itself, turns left all the way round and may have points on straight runs between its
+  // corners (where the cut crosses a face's diagonal). Its cap is a fan from one of its points,
+  // without the general chaining, corner search and ear clipping. False, with nothing of the
+  // result set, for any other outline.
+  bool CapShortConvexOutline() {
+    Scratch& s = s_;
+    constexpr uint32_t kEdges = uint32_t(kShortOutline), kIds = 2 * kEdges;
+    const uint32_t cut = uint32_t(s.capEdges.size());
+    if (cut < 3 || cut > kEdges) return false;
+    // One id per distinct position, as the general chaining gives them.
+    glm::vec3 position[kIds];
+    uint32_t keyOfId[kIds], ids = 0;
+    auto idOf = [&](uint32_t key) {
+      const glm::vec3& p = KeyPosition(key);
+      for (uint32_t id = 0; id < ids; ++id) {
+        if (position[id] == p) return id;
+      }
+      position[ids] = p;
+      keyOfId[ids] = key;
+      return ids++;
+    };
+    uint32_t from[kEdges], to[kEdges], edges = 0;
+    for (const auto& [a, b] : s.capEdges) {
+      const uint32_t ia = idOf(a), ib = idOf(b);
+      if (ia == ib) continue;
+      from[edges] = ia;
+      to[edges] = ib;
+      ++edges;
+    }
+    // An edge in the plane between two lower triangles is inside the half: it and its reverse go.
+    uint32_t next[kIds], arrivals[kIds] = {};
+    for (uint32_t id = 0; id < ids; ++id) next[id] = kNone;
+    uint32_t kept = 0;
+    for (uint32_t e = 0; e < edges; ++e) {
+      bool inner = false;
+      if (onPlaneEdges_) {
+        for (uint32_t f = 0; f < edges; ++f) inner |= from[f] == to[e] && to[f] == from[e];
+      }
+      if (inner) continue;
+      if (next[from[e]] != kNone) return false;  // two ways on from one point
+      next[from[e]] = to[e];
+      ++arrivals[to[e]];
+      ++kept;
+    }
+    // One cycle through every edge left.
+    if (kept < 3) return false;
+    uint32_t start = kNone;
+    for (uint32_t id = 0; id < ids; ++id) {
+      if ((next[id] != kNone) != (arrivals[id] == 1)) return false;
+      if (next[id] != kNone && start == kNone) start = id;
+    }
+    uint32_t loop[kIds], length = 0;
+    for (uint32_t id = start; length <= kept; id = next[id]) {
+      loop[length++] = id;
+      if (next[id] == start) break;
+    }
+    if (length != kept) return false;
+    // The outline in the plane's frame, in double as the general path has it.
+    const glm::dvec3 origin(n_ * offset_), du(u_), dv(v_);
+    glm::dvec2 point[kIds];
+    for (uint32_t k = 0; k < length; ++k) {
+      const glm::dvec3 rel = glm::dvec3(position[loop[k]]) - origin;
+      point[k] = {glm::dot(rel, du), glm::dot(rel, dv)};
+    }
+    double area = 0.0;
+    for (uint32_t k = 0; k < length; ++k) {
+      const glm::dvec2 &a = point[k], &b = point[k + 1 == length ? 0 : k + 1];
+      area += a.x * b.y - a.y * b.x;
+    }
+    if (!(area > 0.0)) return false;  // a hole, or flat
+    // Corners, as the general search finds them: from the lowest point, a point is on a run when
+    // the next one carries on along the run's line within the same tolerance.
+    auto following = [&](uint32_t k) { return k + 1 == length ? 0u : k + 1; };
+    uint32_t first = 0;
+    for (uint32_t k = 1; k < length; ++k) {
+      if (point[k].x < point[first].x || (point[k].x == point[first].x && point[k].y < point[first].y)) first = k;
+    }
+    const double noise = 4e-7 * double(maxCoord_);
+    uint32_t corner[kIds], corners = 0;
+    corner[corners++] = first;
+    {
+      uint32_t anchor = first;
+      glm::dvec2 direction(0.0);
+      bool haveDirection = false;
+      uint32_t p = following(first);
+      for (uint32_t step = 1; step < length; ++step, p = following(p)) {
+        const uint32_t q = following(p);
+        if (!haveDirection) {
+          direction = point[p] - point[anchor];
+          const double size = glm::length(direction);
+          haveDirection = size > 0.0;
+          if (haveDirection) direction /= size;
+        }
+        bool onRun = false;
+        if (haveDirection) {
+          const glm::dvec2 toNext = point[q] - point[p], fromAnchor = point[q] - point[anchor];
+          const double along = glm::dot(fromAnchor, direction);
+          const double off = std::abs(direction.x * fromAnchor.y - direction.y * fromAnchor.x);
+          onRun = glm::dot(toNext, direction) > 0.0 && off <= 1e-6 * along + noise;
+        }
+        if (onRun) continue;
+        corner[corners++] = p;
+        anchor = p;
+        haveDirection = false;
+      }
+    }
+    if (corners < 3) return false;
+    // Convex: every corner turns left, clearly.
+    auto turnsLeft = [&](uint32_t a, uint32_t b, uint32_t c) {
+      const glm::dvec2 e = point[b] - point[a], f = point[c] - point[a];
+      return e.x * f.y - e.y * f.x > 1e-6 * glm::length(e) * glm::length(f);
+    };
+    for (uint32_t c = 0; c < corners; ++c) {
+      if (!turnsLeft(corner[c], corner[(c + 1) % corners], corner[(c + 2) % corners])) return false;
+    }
+    // The apex: a point whose neighbours on the outline are both corners, that is a corner with no
+    // run points on its edges or the only run point of its edge. No other outline edge lies on a
+    // line through it, so the fan from it has no flat triangle.
+    bool isCorner[kIds] = {};
+    for (uint32_t c = 0; c < corners; ++c) isCorner[corner[c]] = true;
+    uint32_t top = kNone;
+    for (uint32_t k = 0; k < length && top == kNone; ++k) {
+      if (isCorner[k == 0 ? length - 1 : k - 1] && isCorner[following(k)]) top = k;
+    }
+    if (top == kNone) return false;
+    // The fan over every outline edge not at the apex, each triangle clearly turning left.
+    uint32_t triangles[3 * kIds], count = 0;
+    for (uint32_t p = following(top); following(p) != top; p = following(p)) {
+      const uint32_t q = following(p);
+      if (!turnsLeft(top, p, q)) return false;
+      triangles[count++] = top;
+      triangles[count++] = p;
+      triangles[count++] = q;
+    }
+    // The result, as the general path leaves it.
+    s.points.resize(length);
+    s.keyOf.resize(length);
+    for (uint32_t k = 0; k < length; ++k) {
+      s.points[k] = point[k];
+      s.keyOf[k] = keyOfId[loop[k]];
+    }
+    s.capTriangles.assign(triangles, triangles + count);
+    stats_.loops = 1;
+    stats_.capRegions = 1;
+    stats_.capTriangles = count / 3;
+    glm::dvec2 lo(std::numeric_limits<double>::max()), hi(-std::numeric_limits<double>::max());
+    for (uint32_t k = 0; k < length; ++k) {
+      lo = glm::min(lo, point[k]);
+      hi = glm::max(hi, point[k]);
+    }
+    uvScale_ = options_.capUvScale > 0.0f ? options_.capUvScale : 1.0 / std::max({hi.x - lo.x, hi.y - lo.y, 1e-12});
+    uvOrigin_ = options_.capUvScale > 0.0f ? glm::dvec2(0.0) : lo;
+    s.capVertex.assign(length, kNone);
+    for (uint32_t k = 0; k < count; ++k) {
+      const uint32_t p = triangles[k];
+      if (s.capVertex[p] != kNone) continue;
+      s.capVertex[p] = uint32_t(s.capPoint.size());
+      s.capPoint.push_back(p);
+    }
+    return true;
   }
 
   // Writes every vertex of both halves: the kept input vertices run by run, the cut points, then
@@ -995,8 +1207,18 @@ class Slicer {
     }
     JoinNearlyCoincidentEnds();
     std::vector<uint8_t>& used = s.used;
-    if (onPlaneEdges_) {
+    if (onPlaneEdges_ && small) {
       // An edge in the plane between two lower triangles is inside the half, not on its outline.
+      // Few edges: each is looked for the other way round among all, the rest kept in order.
+      size_t kept = 0;
+      for (size_t i = 0; i < edges.size(); ++i) {
+        bool inner = false;
+        for (const auto& other : edges) inner |= other.first == edges[i].second && other.second == edges[i].first;
+        if (!inner) edges[kept++] = edges[i];
+      }
+      edges.resize(kept);
+      std::sort(edges.begin(), edges.end());
+    } else if (onPlaneEdges_) {
       std::sort(edges.begin(), edges.end());
       used.assign(edges.size(), 0);
       for (size_t i = 0; i < edges.size(); ++i) {
@@ -1214,7 +1436,7 @@ std::optional<SlicedHull> MeshSlicer::Slice(const Mesh& mesh, const glm::vec3& p
   using std::string_view_literals::operator""sv;
   lower->name.assign(mesh.name).append("_lower"sv);
   upper->name.assign(mesh.name).append("_upper"sv);
-  return SlicedHull(MeshPtr(lower.release(), ReturnToPool{}), MeshPtr(upper.release(), ReturnToPool{}), planePoint,
+  return SlicedHull(PooledHalf(std::move(lower)), PooledHalf(std::move(upper)), planePoint,
                     normal, slicer.CapSubmesh(), slicer.Stats());
 }
 

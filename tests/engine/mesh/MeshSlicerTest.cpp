@@ -25,6 +25,13 @@ Mesh LPrism() {
   return TestShapes::Prism(outline, cap, 1.0f);
 }
 
+// An arrowhead prism: cut across its height, a short outline with one corner turning right.
+Mesh DartPrism() {
+  std::vector<glm::vec2> outline{{0, 0}, {1, 2}, {2, 0}, {1, 0.8f}};
+  std::vector<uint32_t> cap{0, 1, 3, 3, 1, 2};
+  return TestShapes::Prism(outline, cap, 1.0f);
+}
+
 struct ClosedCase {
   const char* name;
   std::function<Mesh()> make;
@@ -78,6 +85,10 @@ std::vector<ClosedCase> ClosedCases() {
       {"c_concave_cap", cShape, {0, 0.25f, 0}, {0, 1, 0}, 1, 1},
       {"c_across_both_arms", cShape, {0.2f, 0, 0}, {1, 0, 0}, 2, 2},
       {"c_across_back", cShape, {-0.8f, 0, 0}, {1, 0.1f, 0}, 1, 1},
+      {"dart_prism_short_concave_outline", DartPrism, {0, 0.5f, 0}, {0, 1, 0.1f}, 1, 1},
+      {"triangle_prism_runs_on_every_side", [] { return TestShapes::Prism({{0, 0}, {1, 2}, {2, 0}}, {0, 1, 2}, 1.0f); },
+       {0, 0.4f, 0}, {0.1f, 1, 0}, 1, 1},
+      {"box_runs_on_every_side", box, {0, 0.2f, 0}, {0, 1, 0.05f}, 1, 1},
       {"l_prism_in_a_face_plane", LPrism, {1, 0, 0}, {1, 0, 0}, 1, 1},
       {"l_prism_in_a_face_plane_flipped", LPrism, {1, 0, 0}, {-1, 0, 0}, 1, 1},
       {"character_across_parts", TestShapes::Character, {0, 1.1f, 0}, {0, 1, 0.05f}, 3, 3},
