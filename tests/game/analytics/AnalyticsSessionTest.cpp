@@ -16,6 +16,7 @@
 #include "game/ui/screens/GameWindow.h"
 #include "sdk/analytics/RecordingGameAnalytics.h"
 #include "tests/game/ui/UiTestSupport.h"
+#include "support/GameStatics.h"
 
 namespace {
 
@@ -31,11 +32,7 @@ class AnalyticsSessionTest : public ::testing::Test {
     std::filesystem::remove_all(dataDir);
   }
   void Open() {
-    game::core::EventManager::ResetForTests();
-    game::flow::GameManager::ResetStaticsForTests();
-    game::flow::LevelManager::ResetForTests();
-    game::skins::SkinSystem::ResetForTests();
-    game::ui::UIManager::ResetStaticsForTests();
+    testing_support::ResetGameStatics();
     engine::input::Input::ResetForTests();
     app::RunOptions options;
     options.headless = true;
@@ -50,11 +47,7 @@ class AnalyticsSessionTest : public ::testing::Test {
   void Close() {
     if (session) session->input().RemoveSource(&held);
     session.reset();
-    game::core::EventManager::ResetForTests();
-    game::flow::GameManager::ResetStaticsForTests();
-    game::flow::LevelManager::ResetForTests();
-    game::skins::SkinSystem::ResetForTests();
-    game::ui::UIManager::ResetStaticsForTests();
+    testing_support::ResetGameStatics();
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) {

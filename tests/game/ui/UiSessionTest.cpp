@@ -14,6 +14,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/skins/SkinSystem.h"
 #include "sdk/analytics/RecordingGameAnalytics.h"
+#include "support/GameStatics.h"
 #include "tests/game/ui/UiTestSupport.h"
 
 namespace {
@@ -21,11 +22,7 @@ namespace {
 class UiSessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    game::core::EventManager::ResetForTests();
-    game::flow::GameManager::ResetStaticsForTests();
-    game::flow::LevelManager::ResetForTests();
-    game::skins::SkinSystem::ResetForTests();
-    game::ui::UIManager::ResetStaticsForTests();
+    testing_support::ResetGameStatics();
     engine::input::Input::ResetForTests();
     dataDir = std::filesystem::temp_directory_path() / ("hewn-ui-session-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dataDir);
@@ -42,11 +39,7 @@ class UiSessionTest : public ::testing::Test {
   void TearDown() override {
     if (session) session->input().RemoveSource(&held);
     session.reset();
-    game::core::EventManager::ResetForTests();
-    game::flow::GameManager::ResetStaticsForTests();
-    game::flow::LevelManager::ResetForTests();
-    game::skins::SkinSystem::ResetForTests();
-    game::ui::UIManager::ResetStaticsForTests();
+    testing_support::ResetGameStatics();
     std::filesystem::remove_all(dataDir);
   }
   void Frames(int n) {
